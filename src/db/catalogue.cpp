@@ -1,0 +1,1168 @@
+#include "catalogue.h"
+
+#include "ddl.h"
+#include "engineerror.h"
+#include "sqlite.h"
+#include "valuecodec.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <functional>
+
+namespace db {
+
+namespace {
+
+const char *const catalogueTables[] = {"PSysDatabase", "PSysTables", "PSysFields",
+                                       "PSysIndexes", "PSysQueries", "PSysRelations"};
+
+QDateTime now()
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    return t.addMSecs(-t.time().msec());
+}
+
+QString dateText(const QDateTime &t)
+{
+    return t.isValid() ? formatStoredDate(t) : QString();
+}
+
+QString relationFieldsText(const QList<RelationField> &fields)
+{
+    QJsonArray array;
+    for (const RelationField &f : fields)
+        array.append(QJsonObject{{QStringLiteral("field"), f.name}, {QStringLiteral("foreign"), f.foreignName}});
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+QList<RelationField> parseRelationFields(const QString &text)
+{
+    QList<RelationField> fields;
+    for (const QJsonValue &v : QJsonDocument::fromJson(text.toUtf8()).array()) {
+        const QJsonObject o = v.toObject();
+        fields << RelationField{o.value(QStringLiteral("field")).toString(),
+                                o.value(QStringLiteral("foreign")).toString()};
+    }
+    return fields;
+}
+
+bool indexUsesField(const IndexSchema &index, const QString &field)
+{
+    return std::any_of(index.fields.begin(), index.fields.end(),
+                       [&](const IndexField &f) { return sameName(f.name, field); });
+}
+
+void validateName(const QString &name)
+{
+    if (!isValidObjectName(name))
+        raise(Err::InvalidName, name);
+}
+
+} // namespace
+
+bool isCatalogueTableName(const QString &name)
+{
+    return std::any_of(std::begin(catalogueTables), std::end(catalogueTables),
+                       [&](const char *t) { return sameName(name, QLatin1String(t)); });
+}
+
+Catalogue::Catalogue(Connection &connection) : m_connection(connection) {}
+
+void Catalogue::createSystemTables(Connection &connection)
+{
+    connection.exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS PSysDatabase (key TEXT PRIMARY KEY COLLATE NOCASE, value);"
+        "CREATE TABLE IF NOT EXISTS PSysTables (name TEXT PRIMARY KEY COLLATE NOCASE, attributes INTEGER NOT NULL "
+        "DEFAULT 0, created TEXT, updated TEXT);"
+        "CREATE TABLE IF NOT EXISTS PSysFields (id INTEGER PRIMARY KEY, tbl TEXT NOT NULL COLLATE NOCASE, "
+        "name TEXT NOT NULL COLLATE NOCASE, type INTEGER NOT NULL, size INTEGER NOT NULL, attributes INTEGER NOT "
+        "NULL, required INTEGER NOT NULL, allowZeroLength INTEGER NOT NULL, defaultValue TEXT, UNIQUE (tbl, name));"
+        "CREATE TABLE IF NOT EXISTS PSysIndexes (seq INTEGER PRIMARY KEY, tbl TEXT NOT NULL COLLATE NOCASE, "
+        "name TEXT NOT NULL COLLATE NOCASE, storedName TEXT NOT NULL, fields TEXT NOT NULL, isPrimary INTEGER NOT "
+        "NULL, isUnique INTEGER NOT NULL, ignoreNulls INTEGER NOT NULL, required INTEGER NOT NULL, isForeign "
+        "INTEGER NOT NULL, UNIQUE (tbl, name));"
+        "CREATE TABLE IF NOT EXISTS PSysQueries (name TEXT PRIMARY KEY COLLATE NOCASE, sql TEXT NOT NULL, type "
+        "INTEGER NOT NULL, created TEXT, updated TEXT, maxRecords INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE IF NOT EXISTS PSysRelations (name TEXT PRIMARY KEY COLLATE NOCASE, tbl TEXT NOT NULL, "
+        "foreignTbl TEXT NOT NULL, attributes INTEGER NOT NULL, fields TEXT NOT NULL);"));
+}
+
+// ---- loading --------------------------------------------------------------------------------
+
+void Catalogue::load()
+{
+    m_tables.clear();
+    m_queries.clear();
+    m_relations.clear();
+    m_constraintFields.clear();
+    m_hasSystemTables =
+        m_connection.scalarInt(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
+                                              "name='PSysTables' COLLATE NOCASE")) > 0;
+
+    struct TableRow {
+        qint64 attributes;
+        QDateTime created, updated;
+    };
+    QHash<QString, TableRow> described;
+    QHash<QString, QList<FieldSchema>> fieldMeta;
+    QHash<QString, QList<IndexSchema>> indexMeta;
+    if (m_hasSystemTables) {
+        Statement t = m_connection.prepare(QStringLiteral("SELECT name, attributes, created, updated FROM PSysTables"));
+        while (t.step())
+            described.insert(t.columnText(0).toLower(),
+                             {t.columnInt(1), parseStoredDate(t.columnText(2)), parseStoredDate(t.columnText(3))});
+        Statement f = m_connection.prepare(
+            QStringLiteral("SELECT tbl, name, id, type, size, attributes, required, allowZeroLength, defaultValue "
+                           "FROM PSysFields"));
+        while (f.step()) {
+            FieldSchema field;
+            field.name = f.columnText(1);
+            field.id = int(f.columnInt(2));
+            field.type = isValidFieldType(int(f.columnInt(3))) ? FieldType(f.columnInt(3)) : FieldType::Memo;
+            field.size = int(f.columnInt(4));
+            field.attributes = qint32(f.columnInt(5));
+            field.required = f.columnInt(6) != 0;
+            field.allowZeroLength = f.columnInt(7) != 0;
+            field.defaultValue = f.columnText(8);
+            fieldMeta[f.columnText(0).toLower()] << field;
+        }
+        Statement i = m_connection.prepare(
+            QStringLiteral("SELECT tbl, name, storedName, fields, isPrimary, isUnique, ignoreNulls, required, "
+                           "isForeign FROM PSysIndexes ORDER BY seq"));
+        while (i.step()) {
+            IndexSchema index;
+            index.name = i.columnText(1);
+            index.storedName = i.columnText(2);
+            try {
+                index.fields = parseIndexFields(i.columnText(3));
+            } catch (const EngineError &) {
+                continue;
+            }
+            index.primary = i.columnInt(4);
+            index.unique = i.columnInt(5);
+            index.ignoreNulls = i.columnInt(6);
+            index.required = i.columnInt(7);
+            index.foreign = i.columnInt(8);
+            indexMeta[i.columnText(0).toLower()] << index;
+        }
+        Statement q = m_connection.prepare(
+            QStringLiteral("SELECT name, sql, type, created, updated, maxRecords FROM PSysQueries"));
+        while (q.step()) {
+            QuerySchema query;
+            query.name = q.columnText(0);
+            query.sql = q.columnText(1);
+            query.type = int(q.columnInt(2));
+            query.created = parseStoredDate(q.columnText(3));
+            query.updated = parseStoredDate(q.columnText(4));
+            query.maxRecords = qint32(q.columnInt(5));
+            m_queries << query;
+        }
+        Statement r = m_connection.prepare(
+            QStringLiteral("SELECT name, tbl, foreignTbl, attributes, fields FROM PSysRelations"));
+        while (r.step())
+            m_relations << RelationSchema{r.columnText(0), r.columnText(1), r.columnText(2), qint32(r.columnInt(3)),
+                                          parseRelationFields(r.columnText(4))};
+    }
+
+    const QDateTime fileTime = QFileInfo(m_connection.path()).lastModified();
+    QSet<QString> storedIndexes;
+    {
+        Statement s = m_connection.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'"));
+        while (s.step())
+            storedIndexes.insert(s.columnText(0));
+    }
+
+    Statement tables = m_connection.prepare(
+        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' ORDER BY rowid"));
+    while (tables.step()) {
+        TableSchema table;
+        table.name = tables.columnText(0);
+        const QString sql = tables.columnText(1);
+        const QString key = table.name.toLower();
+        table.hasRowId = !sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+        if (table.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || isCatalogueTableName(table.name))
+            table.attributes = TableAttr::SystemObject;
+        const auto row = described.constFind(key);
+        table.described = row != described.constEnd() && !table.isSystem();
+        if (table.described) {
+            table.attributes = row->attributes;
+            table.created = row->created;
+            table.updated = row->updated;
+        } else {
+            table.created = table.updated = fileTime;
+        }
+
+        const QList<FieldSchema> meta = fieldMeta.value(key);
+        QString rowIdAlias;
+        Statement columns = m_connection.prepare(QStringLiteral("PRAGMA table_xinfo(%1)").arg(quoteName(table.name)));
+        int primaryColumns = 0;
+        QString primaryName, primaryType;
+        while (columns.step()) {
+            if (columns.columnInt(6) != 0) // hidden or generated
+                continue;
+            const QString name = columns.columnText(1);
+            const QString declared = columns.columnText(2);
+            if (columns.columnInt(5) > 0) {
+                ++primaryColumns;
+                primaryName = name;
+                primaryType = declared;
+            }
+            const auto known = std::find_if(meta.begin(), meta.end(),
+                                            [&](const FieldSchema &f) { return sameName(f.name, name); });
+            FieldSchema field;
+            if (known != meta.end()) {
+                field = *known;
+                field.name = name;
+            } else {
+                const DerivedType derived = deriveFieldType(declared);
+                field.name = name;
+                field.type = derived.type;
+                field.size = derived.size;
+                field.required = columns.columnInt(3) != 0;
+                field.allowZeroLength = true;
+                field.defaultValue = columns.isNull(4) ? QString() : columns.columnText(4);
+            }
+            table.fields << field;
+            if (field.id)
+                m_constraintFields.insert(field.id, field.name);
+        }
+        // A lone INTEGER PRIMARY KEY column is SQLite's row key: numbered by the engine, like a counter.
+        if (primaryColumns == 1 && table.hasRowId && primaryType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+            rowIdAlias = primaryName;
+        if (!table.described && !rowIdAlias.isEmpty()) {
+            const qsizetype at = table.fieldIndex(rowIdAlias);
+            table.fields[at].attributes |= FieldAttr::AutoIncrement;
+            table.fields[at].required = true;
+            IndexSchema key;
+            key.name = QStringLiteral("PrimaryKey");
+            key.fields = {IndexField{rowIdAlias, false}};
+            key.primary = key.unique = key.required = true;
+            table.indexes << key;
+        }
+
+        QSet<QString> covered;
+        for (const IndexSchema &index : indexMeta.value(key)) {
+            if (!index.storedName.isEmpty() && !storedIndexes.contains(index.storedName))
+                continue; // dropped by another tool
+            table.indexes << index;
+            covered.insert(index.storedName);
+        }
+        Statement list = m_connection.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quoteName(table.name)));
+        while (list.step()) {
+            const QString stored = list.columnText(1);
+            if (covered.contains(stored))
+                continue;
+            IndexSchema index;
+            index.storedName = stored;
+            index.unique = list.columnInt(2) != 0;
+            index.primary = list.columnText(3) == QLatin1String("pk");
+            index.required = index.primary;
+            index.ignoreNulls = list.columnInt(4) != 0;
+            index.name = index.primary ? QStringLiteral("PrimaryKey") : stored;
+            Statement info = m_connection.prepare(QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteName(stored)));
+            while (info.step()) {
+                if (info.columnInt(5) == 0 || info.isNull(2))
+                    continue; // the row key or an expression
+                index.fields << IndexField{info.columnText(2), info.columnInt(3) != 0};
+            }
+            if (!index.fields.isEmpty())
+                table.indexes << index;
+        }
+        m_tables << table;
+    }
+    sortTables();
+    std::sort(m_queries.begin(), m_queries.end(), [](const QuerySchema &a, const QuerySchema &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    std::sort(m_relations.begin(), m_relations.end(), [](const RelationSchema &a, const RelationSchema &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    loadProperties();
+    m_stamp = stampOnDisk();
+    m_dataVersion = m_connection.scalarInt(QStringLiteral("PRAGMA data_version"));
+    m_schemaVersion = m_connection.scalarInt(QStringLiteral("PRAGMA schema_version"));
+}
+
+void Catalogue::loadProperties()
+{
+    m_properties = DatabaseProperties();
+    if (!m_hasSystemTables)
+        return;
+    Statement s = m_connection.prepare(QStringLiteral("SELECT key, value FROM PSysDatabase"));
+    while (s.step()) {
+        const QString key = s.columnText(0).toLower();
+        const QString value = s.columnText(1);
+        if (key == QLatin1String("version"))
+            m_properties.version = value;
+        else if (key == QLatin1String("locale"))
+            m_properties.locale = value;
+        else if (key == QLatin1String("created"))
+            m_properties.created = parseStoredDate(value);
+        else if (key == QLatin1String("passwordsalt"))
+            m_properties.passwordSalt = value;
+        else if (key == QLatin1String("passwordhash"))
+            m_properties.passwordHash = value;
+        else if (key == QLatin1String("passwordrounds"))
+            m_properties.passwordRounds = value.toInt();
+    }
+}
+
+qint64 Catalogue::stampOnDisk() const
+{
+    if (!m_hasSystemTables)
+        return 0;
+    return m_connection.scalarInt(QStringLiteral("SELECT value FROM PSysDatabase WHERE key='stamp'"));
+}
+
+bool Catalogue::reloadIfChangedElsewhere()
+{
+    const qint64 dataVersion = m_connection.scalarInt(QStringLiteral("PRAGMA data_version"));
+    if (dataVersion == m_dataVersion)
+        return false;
+    m_dataVersion = dataVersion;
+    const qint64 schemaVersion = m_connection.scalarInt(QStringLiteral("PRAGMA schema_version"));
+    const bool hasTables =
+        m_connection.scalarInt(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='PSysDatabase'")) > 0;
+    if (schemaVersion == m_schemaVersion && hasTables == m_hasSystemTables && stampOnDisk() == m_stamp)
+        return false;
+    load();
+    return true;
+}
+
+void Catalogue::sortTables()
+{
+    std::stable_sort(m_tables.begin(), m_tables.end(), [](const TableSchema &a, const TableSchema &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+}
+
+// ---- lookups --------------------------------------------------------------------------------
+
+const TableSchema *Catalogue::table(const QString &name) const
+{
+    for (const TableSchema &t : m_tables) {
+        if (sameName(t.name, name))
+            return &t;
+    }
+    return nullptr;
+}
+
+const TableSchema &Catalogue::requireTable(const QString &name) const
+{
+    const TableSchema *t = table(name);
+    if (!t)
+        raise(Err::TableNotFound, name);
+    return *t;
+}
+
+TableSchema &Catalogue::mutableTable(const QString &name)
+{
+    for (TableSchema &t : m_tables) {
+        if (sameName(t.name, name))
+            return t;
+    }
+    raise(Err::ItemNotFound);
+}
+
+const QuerySchema *Catalogue::query(const QString &name) const
+{
+    for (const QuerySchema &q : m_queries) {
+        if (sameName(q.name, name))
+            return &q;
+    }
+    return nullptr;
+}
+
+const RelationSchema *Catalogue::relation(const QString &name) const
+{
+    for (const RelationSchema &r : m_relations) {
+        if (sameName(r.name, name))
+            return &r;
+    }
+    return nullptr;
+}
+
+bool Catalogue::nameInUse(const QString &name) const
+{
+    return table(name) || query(name);
+}
+
+qint64 Catalogue::recordCount(const QString &name) const
+{
+    const TableSchema &t = requireTable(name);
+    return m_connection.scalarInt(QStringLiteral("SELECT count(*) FROM %1").arg(quoteName(t.name)));
+}
+
+QString Catalogue::fieldForConstraint(const QString &constraint) const
+{
+    return m_constraintFields.value(fieldIdFromConstraint(constraint));
+}
+
+// ---- writing the catalogue tables -----------------------------------------------------------
+
+// Runs one catalogue change in a transaction. On failure the savepoint rolls back and the in-memory
+// catalogue is read again from the file, so memory never disagrees with disk.
+template <typename Work>
+void Catalogue::apply(Work &&work)
+{
+    try {
+        Transaction tx(m_connection);
+        if (!m_hasSystemTables)
+            createSystemTables(m_connection);
+        work();
+        bumpStamp();
+        tx.commit();
+        m_hasSystemTables = true;
+    } catch (...) {
+        try {
+            load();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void Catalogue::bumpStamp()
+{
+    m_connection.exec(QStringLiteral("INSERT INTO PSysDatabase (key, value) VALUES ('stamp', 1) ON CONFLICT(key) "
+                                     "DO UPDATE SET value = value + 1"));
+    m_stamp = stampOnDisk();
+    m_schemaVersion = m_connection.scalarInt(QStringLiteral("PRAGMA schema_version"));
+}
+
+void Catalogue::storeTable(const TableSchema &table)
+{
+    Statement s = m_connection.cached(QStringLiteral(
+        "INSERT OR REPLACE INTO PSysTables (name, attributes, created, updated) VALUES (?, ?, ?, ?)"));
+    s.bindText(1, table.name);
+    s.bindInt(2, table.attributes);
+    s.bindText(3, dateText(table.created));
+    s.bindText(4, dateText(table.updated));
+    s.exec();
+}
+
+void Catalogue::storeFields(const TableSchema &table)
+{
+    Statement clear = m_connection.cached(QStringLiteral("DELETE FROM PSysFields WHERE tbl = ?"));
+    clear.bindText(1, table.name);
+    clear.exec();
+    for (const FieldSchema &f : table.fields) {
+        Statement s = m_connection.cached(QStringLiteral(
+            "INSERT INTO PSysFields (id, tbl, name, type, size, attributes, required, allowZeroLength, "
+            "defaultValue) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        s.bindInt(1, f.id);
+        s.bindText(2, table.name);
+        s.bindText(3, f.name);
+        s.bindInt(4, int(f.type));
+        s.bindInt(5, f.size);
+        s.bindInt(6, f.attributes);
+        s.bindInt(7, f.required);
+        s.bindInt(8, f.allowZeroLength);
+        s.bindText(9, f.defaultValue);
+        s.exec();
+    }
+}
+
+void Catalogue::storeIndexes(const TableSchema &table)
+{
+    Statement clear = m_connection.cached(QStringLiteral("DELETE FROM PSysIndexes WHERE tbl = ?"));
+    clear.bindText(1, table.name);
+    clear.exec();
+    for (const IndexSchema &i : table.indexes) {
+        Statement s = m_connection.cached(QStringLiteral(
+            "INSERT INTO PSysIndexes (tbl, name, storedName, fields, isPrimary, isUnique, ignoreNulls, required, "
+            "isForeign) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        s.bindText(1, table.name);
+        s.bindText(2, i.name);
+        s.bindText(3, i.storedName);
+        s.bindText(4, i.fieldsText());
+        s.bindInt(5, i.primary);
+        s.bindInt(6, i.unique);
+        s.bindInt(7, i.ignoreNulls);
+        s.bindInt(8, i.required);
+        s.bindInt(9, i.foreign);
+        s.exec();
+    }
+}
+
+void Catalogue::touch(TableSchema &table)
+{
+    table.updated = now();
+    storeTable(table);
+}
+
+void Catalogue::assignFieldIds(TableSchema &table)
+{
+    qint64 next = m_connection.scalarInt(QStringLiteral("SELECT coalesce(max(id), 0) + 1 FROM PSysFields"));
+    for (FieldSchema &f : table.fields) {
+        if (!f.id)
+            f.id = int(next++);
+    }
+}
+
+void Catalogue::describe(TableSchema &table)
+{
+    if (table.described)
+        return;
+    if (table.isSystem())
+        raise(Err::ReadOnly);
+    assignFieldIds(table);
+    table.described = true;
+    storeTable(table);
+    storeFields(table);
+    storeIndexes(table);
+}
+
+QString Catalogue::freeIndexName(const QString &table, const QString &index) const
+{
+    const QString base = table + '.' + index;
+    QString candidate = base;
+    for (int n = 2;; ++n) {
+        Statement s = m_connection.cached(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"));
+        s.bindText(1, candidate);
+        s.step();
+        if (s.columnInt(0) == 0)
+            return candidate;
+        candidate = base + QStringLiteral("~%1").arg(n);
+    }
+}
+
+// ---- tables ---------------------------------------------------------------------------------
+
+void Catalogue::checkNewField(const TableSchema &table, const FieldSchema &field) const
+{
+    validateName(field.name);
+    if (!isValidFieldType(int(field.type)))
+        raise(Err::InvalidFieldType);
+    if (field.type == FieldType::Text && (field.size < 1 || field.size > 255))
+        raise(Err::InvalidArgument);
+    if (field.autoIncrement()) {
+        if (field.type != FieldType::Long)
+            raise(Err::InvalidFieldType);
+        const FieldSchema *counter = table.autoIncrementField();
+        if (counter && !sameName(counter->name, field.name))
+            raise(Err::InvalidOperation);
+    }
+}
+
+namespace {
+
+void normaliseField(FieldSchema &f)
+{
+    if (isFixedSize(f.type) || f.type == FieldType::Memo || f.type == FieldType::LongBinary)
+        f.size = defaultFieldSize(f.type);
+    if (!isTextType(f.type))
+        f.allowZeroLength = false;
+    f.attributes &= (FieldAttr::AutoIncrement | FieldAttr::Hyperlink);
+    if (f.autoIncrement())
+        f.required = false; // the engine numbers it
+}
+
+} // namespace
+
+void Catalogue::createTable(TableSchema table)
+{
+    validateName(table.name);
+    if (nameInUse(table.name))
+        raise(Err::TableExists, table.name);
+    if (table.fields.isEmpty())
+        raise(Err::NoFields);
+    TableSchema checked;
+    checked.name = table.name;
+    for (FieldSchema &f : table.fields) {
+        normaliseField(f);
+        if (checked.field(f.name))
+            raise(Err::FieldDefinedTwice);
+        checkNewField(checked, f);
+        checked.fields << f;
+    }
+    bool hasPrimary = false;
+    for (IndexSchema &index : table.indexes) {
+        validateName(index.name);
+        if (std::count_if(table.indexes.begin(), table.indexes.end(),
+                          [&](const IndexSchema &o) { return sameName(o.name, index.name); }) > 1)
+            raise(Err::IndexExists);
+        if (index.primary && std::exchange(hasPrimary, true))
+            raise(Err::PrimaryKeyExists);
+        if (index.fields.isEmpty())
+            raise(Err::NoFields);
+        for (IndexField &f : index.fields) {
+            const FieldSchema *field = table.field(f.name);
+            if (!field)
+                raise(Err::InvalidFieldInIndex, f.name);
+            f.name = field->name;
+        }
+    }
+    table.attributes &= ~TableAttr::SystemObject;
+    table.created = table.updated = now();
+    table.described = true;
+    table.hasRowId = true;
+
+    apply([&] {
+        assignFieldIds(table);
+        m_connection.exec(createTableStatement(table.name, table));
+        const FieldSchema *counter = table.autoIncrementField();
+        for (IndexSchema &index : table.indexes) {
+            const bool rowKey = counter && index.fields.size() == 1 && sameName(index.fields[0].name, counter->name) &&
+                                (index.unique || index.primary);
+            index.storedName = rowKey ? QString() : freeIndexName(table.name, index.name);
+            for (const QString &sql : createIndexStatements(table.name, index))
+                m_connection.exec(sql);
+        }
+        storeTable(table);
+        storeFields(table);
+        storeIndexes(table);
+    });
+    for (const FieldSchema &f : table.fields)
+        m_constraintFields.insert(f.id, f.name);
+    m_tables << table;
+    sortTables();
+}
+
+void Catalogue::dropTable(const QString &name)
+{
+    const TableSchema *t = table(name);
+    if (!t)
+        raise(Err::ItemNotFound);
+    if (t->isSystem())
+        raise(Err::InvalidOperation);
+    for (const RelationSchema &r : m_relations) {
+        if (sameName(r.table, name) || sameName(r.foreignTable, name))
+            raise(Err::InRelationship);
+    }
+    const QString stored = t->name;
+    apply([&] {
+        m_connection.exec(QStringLiteral("DROP TABLE ") + quoteName(stored));
+        for (const char *sql : {"DELETE FROM PSysTables WHERE name = ?", "DELETE FROM PSysFields WHERE tbl = ?",
+                                "DELETE FROM PSysIndexes WHERE tbl = ?"}) {
+            Statement s = m_connection.cached(QLatin1String(sql));
+            s.bindText(1, stored);
+            s.exec();
+        }
+    });
+    m_tables.removeIf([&](const TableSchema &x) { return sameName(x.name, stored); });
+}
+
+void Catalogue::renameTable(const QString &name, const QString &newName)
+{
+    TableSchema &t = mutableTable(name);
+    if (t.isSystem())
+        raise(Err::InvalidOperation);
+    validateName(newName);
+    if (!sameName(name, newName) && nameInUse(newName))
+        raise(Err::TableExists, newName);
+    const QString old = t.name;
+    apply([&] {
+        describe(t);
+        if (sameName(old, newName)) { // SQLite refuses a rename that only changes case
+            m_connection.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(old), quoteName(old + "~")));
+            m_connection.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(old + "~"), quoteName(newName)));
+        } else {
+            m_connection.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(old), quoteName(newName)));
+        }
+        for (const char *sql : {"UPDATE PSysTables SET name = ?1 WHERE name = ?2",
+                                "UPDATE PSysFields SET tbl = ?1 WHERE tbl = ?2",
+                                "UPDATE PSysIndexes SET tbl = ?1 WHERE tbl = ?2",
+                                "UPDATE PSysRelations SET tbl = ?1 WHERE tbl = ?2 COLLATE NOCASE",
+                                "UPDATE PSysRelations SET foreignTbl = ?1 WHERE foreignTbl = ?2 COLLATE NOCASE"}) {
+            Statement s = m_connection.cached(QLatin1String(sql));
+            s.bindText(1, newName);
+            s.bindText(2, old);
+            s.exec();
+        }
+        t.name = newName;
+        touch(t);
+    });
+    for (RelationSchema &r : m_relations) {
+        if (sameName(r.table, old))
+            r.table = newName;
+        if (sameName(r.foreignTable, old))
+            r.foreignTable = newName;
+    }
+    sortTables();
+}
+
+void Catalogue::setTableAttributes(const QString &name, qint64 attributes)
+{
+    TableSchema &t = mutableTable(name);
+    if (t.isSystem() || (attributes & TableAttr::SystemObject))
+        raise(Err::InvalidOperation);
+    apply([&] {
+        describe(t);
+        t.attributes = attributes;
+        touch(t);
+    });
+}
+
+// ---- rebuilding -----------------------------------------------------------------------------
+
+void Catalogue::rebuild(const TableSchema &before, TableSchema after, bool renumber)
+{
+    const QString temp = before.name + QStringLiteral("~rebuild");
+    m_connection.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quoteName(temp));
+    m_connection.exec(createTableStatement(temp, after));
+    QStringList from, to;
+    const FieldSchema *newCounter = after.autoIncrementField();
+    bool counterCopied = false;
+    for (const FieldSchema &f : after.fields) {
+        const auto old = std::find_if(before.fields.begin(), before.fields.end(),
+                                      [&](const FieldSchema &o) { return o.id == f.id; });
+        if (old == before.fields.end())
+            continue;
+        if (newCounter && f.id == newCounter->id) {
+            if (renumber)
+                continue;
+            counterCopied = true;
+        }
+        from << quoteName(old->name);
+        to << quoteName(f.name);
+    }
+    const bool keepRowIds = before.hasRowId && !renumber && !counterCopied;
+    if (keepRowIds) {
+        from.prepend(QStringLiteral("rowid"));
+        to.prepend(QStringLiteral("rowid"));
+    }
+    if (!to.isEmpty())
+        m_connection.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4%5")
+                              .arg(quoteName(temp), to.join(", "), from.join(", "), quoteName(before.name),
+                                   before.hasRowId ? QStringLiteral(" ORDER BY rowid") : QString()));
+    m_connection.exec(QStringLiteral("DROP TABLE ") + quoteName(before.name));
+    m_connection.exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    m_connection.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(temp), quoteName(after.name)));
+    m_connection.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    if (renumber && newCounter) // hand out numbers afresh after the last one now in use
+        m_connection.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = (SELECT coalesce(max(rowid), 0) FROM %1) "
+                                         "WHERE name = %2")
+                              .arg(quoteName(after.name), quoteText(after.name)));
+    for (const IndexSchema &index : after.indexes) {
+        for (const QString &sql : createIndexStatements(after.name, index))
+            m_connection.exec(sql);
+    }
+}
+
+// ---- fields ---------------------------------------------------------------------------------
+
+void Catalogue::addField(const QString &tableName, FieldSchema field)
+{
+    TableSchema &t = mutableTable(tableName);
+    if (t.isSystem())
+        raise(Err::ReadOnly);
+    normaliseField(field);
+    if (t.field(field.name))
+        raise(Err::NameInCollection);
+    checkNewField(t, field);
+    field.id = 0;
+    apply([&] {
+        describe(t);
+        const TableSchema before = t;
+        TableSchema after = t;
+        after.fields << field;
+        assignFieldIds(after);
+        bool nonConstant = false;
+        defaultExpression(field.defaultValue, field.type, &nonConstant);
+        if (field.required || field.autoIncrement() || nonConstant)
+            rebuild(before, after, field.autoIncrement());
+        else
+            m_connection.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                  .arg(quoteName(t.name), columnDefinition(after.fields.last())));
+        t = after;
+        storeFields(t);
+        touch(t);
+    });
+    m_constraintFields.insert(t.fields.last().id, t.fields.last().name);
+}
+
+void Catalogue::dropField(const QString &tableName, const QString &fieldName)
+{
+    TableSchema &t = mutableTable(tableName);
+    if (t.isSystem())
+        raise(Err::ReadOnly);
+    const qsizetype at = t.fieldIndex(fieldName);
+    if (at < 0)
+        raise(Err::ItemNotFound);
+    for (const IndexSchema &index : t.indexes) {
+        if (indexUsesField(index, fieldName))
+            raise(Err::FieldInIndex);
+    }
+    if (t.fields.size() == 1)
+        raise(Err::InvalidOperation);
+    for (const RelationSchema &r : m_relations) {
+        for (const RelationField &f : r.fields) {
+            if ((sameName(r.table, t.name) && sameName(f.name, fieldName)) ||
+                (sameName(r.foreignTable, t.name) && sameName(f.foreignName, fieldName)))
+                raise(Err::InRelationship);
+        }
+    }
+    apply([&] {
+        describe(t);
+        const TableSchema before = t;
+        TableSchema after = t;
+        after.fields.removeAt(at);
+        if (before.fields[at].autoIncrement() || !before.hasRowId)
+            rebuild(before, after, false);
+        else
+            m_connection.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                                  .arg(quoteName(t.name), quoteName(before.fields[at].name)));
+        t = after;
+        storeFields(t);
+        touch(t);
+    });
+}
+
+void Catalogue::renameField(const QString &tableName, const QString &fieldName, const QString &newName)
+{
+    TableSchema &t = mutableTable(tableName);
+    if (t.isSystem())
+        raise(Err::ReadOnly);
+    const qsizetype at = t.fieldIndex(fieldName);
+    if (at < 0)
+        raise(Err::ItemNotFound);
+    validateName(newName);
+    if (!sameName(fieldName, newName) && t.field(newName))
+        raise(Err::NameInCollection);
+    const QString old = t.fields[at].name;
+    apply([&] {
+        describe(t);
+        m_connection.exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                              .arg(quoteName(t.name), quoteName(old), quoteName(newName)));
+        t.fields[at].name = newName;
+        for (IndexSchema &index : t.indexes) {
+            for (IndexField &f : index.fields) {
+                if (sameName(f.name, old))
+                    f.name = newName;
+            }
+        }
+        for (RelationSchema &r : m_relations) {
+            bool changed = false;
+            for (RelationField &f : r.fields) {
+                if (sameName(r.table, t.name) && sameName(f.name, old))
+                    f.name = newName, changed = true;
+                if (sameName(r.foreignTable, t.name) && sameName(f.foreignName, old))
+                    f.foreignName = newName, changed = true;
+            }
+            if (changed) {
+                Statement s = m_connection.cached(QStringLiteral("UPDATE PSysRelations SET fields = ? WHERE name = ?"));
+                s.bindText(1, relationFieldsText(r.fields));
+                s.bindText(2, r.name);
+                s.exec();
+            }
+        }
+        storeFields(t);
+        storeIndexes(t);
+        touch(t);
+    });
+    m_constraintFields.insert(t.fields[at].id, newName);
+}
+
+void Catalogue::alterField(const QString &tableName, const QString &fieldName, const FieldSchema &changed)
+{
+    TableSchema &t = mutableTable(tableName);
+    if (t.isSystem())
+        raise(Err::ReadOnly);
+    const qsizetype at = t.fieldIndex(fieldName);
+    if (at < 0)
+        raise(Err::ItemNotFound);
+    FieldSchema field = changed;
+    normaliseField(field);
+    const FieldSchema &current = t.fields[at];
+    if (field.type != current.type || field.size != current.size || field.autoIncrement() != current.autoIncrement())
+        raise(Err::InvalidOperation); // fixed once the field is part of a table
+    apply([&] {
+        describe(t);
+        const TableSchema before = t;
+        TableSchema after = t;
+        field.id = before.fields[at].id;
+        field.name = before.fields[at].name;
+        after.fields[at] = field;
+        rebuild(before, after, false);
+        t = after;
+        storeFields(t);
+        touch(t);
+    });
+}
+
+// ---- indexes --------------------------------------------------------------------------------
+
+void Catalogue::addIndex(const QString &tableName, IndexSchema index)
+{
+    TableSchema &t = mutableTable(tableName);
+    if (t.isSystem())
+        raise(Err::ReadOnly);
+    validateName(index.name);
+    if (t.indexIndex(index.name) >= 0)
+        raise(Err::IndexExists);
+    if (index.fields.isEmpty())
+        raise(Err::NoFields);
+    for (IndexField &f : index.fields) {
+        const FieldSchema *field = t.field(f.name);
+        if (!field)
+            raise(Err::InvalidFieldInIndex, f.name);
+        f.name = field->name;
+    }
+    if (index.primary &&
+        std::any_of(t.indexes.begin(), t.indexes.end(), [](const IndexSchema &i) { return i.primary; }))
+        raise(Err::PrimaryKeyExists);
+    apply([&] {
+        describe(t);
+        const FieldSchema *counter = t.autoIncrementField();
+        const bool rowKey = counter && index.fields.size() == 1 && sameName(index.fields[0].name, counter->name) &&
+                            (index.unique || index.primary) && !index.foreign;
+        index.storedName = rowKey ? QString() : freeIndexName(t.name, index.name);
+        if (index.nullsRefused() && !rowKey) {
+            QStringList tests;
+            for (const IndexField &f : index.fields)
+                tests << quoteName(f.name) + QStringLiteral(" IS NULL");
+            if (m_connection.scalarInt(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)")
+                                           .arg(quoteName(t.name), tests.join(QStringLiteral(" OR ")))))
+                raise(Err::IndexNullValue);
+        }
+        for (const QString &sql : createIndexStatements(t.name, index))
+            m_connection.exec(sql);
+        t.indexes << index;
+        storeIndexes(t);
+        touch(t);
+    });
+}
+
+void Catalogue::dropIndex(const QString &tableName, const QString &indexName)
+{
+    TableSchema &t = mutableTable(tableName);
+    if (t.isSystem())
+        raise(Err::ReadOnly);
+    const qsizetype at = t.indexIndex(indexName);
+    if (at < 0)
+        raise(Err::ItemNotFound);
+    if (t.indexes[at].foreign)
+        raise(Err::InRelationship);
+    apply([&] {
+        describe(t);
+        for (const QString &sql : dropIndexStatements(t.indexes[at]))
+            m_connection.exec(sql);
+        t.indexes.removeAt(at);
+        storeIndexes(t);
+        touch(t);
+    });
+}
+
+void Catalogue::renameIndex(const QString &tableName, const QString &indexName, const QString &newName)
+{
+    TableSchema &t = mutableTable(tableName);
+    if (t.isSystem())
+        raise(Err::ReadOnly);
+    const qsizetype at = t.indexIndex(indexName);
+    if (at < 0)
+        raise(Err::ItemNotFound);
+    validateName(newName);
+    if (!sameName(indexName, newName) && t.indexIndex(newName) >= 0)
+        raise(Err::IndexExists);
+    apply([&] {
+        describe(t);
+        t.indexes[at].name = newName;
+        storeIndexes(t);
+        touch(t);
+    });
+}
+
+// ---- saved queries --------------------------------------------------------------------------
+
+void Catalogue::createQuery(QuerySchema query)
+{
+    validateName(query.name);
+    if (nameInUse(query.name))
+        raise(Err::ObjectExists, query.name);
+    query.created = query.updated = now();
+    query.type = queryTypeOf(query.sql);
+    apply([&] {
+        Statement s = m_connection.cached(QStringLiteral(
+            "INSERT INTO PSysQueries (name, sql, type, created, updated, maxRecords) VALUES (?, ?, ?, ?, ?, ?)"));
+        s.bindText(1, query.name);
+        s.bindText(2, query.sql);
+        s.bindInt(3, query.type);
+        s.bindText(4, dateText(query.created));
+        s.bindText(5, dateText(query.updated));
+        s.bindInt(6, query.maxRecords);
+        s.exec();
+    });
+    m_queries << query;
+    std::sort(m_queries.begin(), m_queries.end(), [](const QuerySchema &a, const QuerySchema &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+}
+
+void Catalogue::dropQuery(const QString &name)
+{
+    const QuerySchema *q = query(name);
+    if (!q)
+        raise(Err::ItemNotFound);
+    const QString stored = q->name;
+    apply([&] {
+        Statement s = m_connection.cached(QStringLiteral("DELETE FROM PSysQueries WHERE name = ?"));
+        s.bindText(1, stored);
+        s.exec();
+    });
+    m_queries.removeIf([&](const QuerySchema &x) { return sameName(x.name, stored); });
+}
+
+void Catalogue::renameQuery(const QString &name, const QString &newName)
+{
+    const QuerySchema *q = query(name);
+    if (!q)
+        raise(Err::ItemNotFound);
+    validateName(newName);
+    if (!sameName(name, newName) && nameInUse(newName))
+        raise(Err::ObjectExists, newName);
+    QuerySchema updated = *q;
+    updated.name = newName;
+    updated.updated = now();
+    apply([&] {
+        Statement s = m_connection.cached(QStringLiteral("UPDATE PSysQueries SET name = ?, updated = ? WHERE name = ?"));
+        s.bindText(1, newName);
+        s.bindText(2, dateText(updated.updated));
+        s.bindText(3, name);
+        s.exec();
+    });
+    m_queries.removeIf([&](const QuerySchema &x) { return sameName(x.name, name); });
+    m_queries << updated;
+    std::sort(m_queries.begin(), m_queries.end(), [](const QuerySchema &a, const QuerySchema &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+}
+
+void Catalogue::setQuerySql(const QString &name, const QString &sql)
+{
+    auto it = std::find_if(m_queries.begin(), m_queries.end(), [&](const QuerySchema &q) { return sameName(q.name, name); });
+    if (it == m_queries.end())
+        raise(Err::ItemNotFound);
+    const QDateTime when = now();
+    const int type = queryTypeOf(sql);
+    apply([&] {
+        Statement s = m_connection.cached(
+            QStringLiteral("UPDATE PSysQueries SET sql = ?, type = ?, updated = ? WHERE name = ?"));
+        s.bindText(1, sql);
+        s.bindInt(2, type);
+        s.bindText(3, dateText(when));
+        s.bindText(4, name);
+        s.exec();
+    });
+    it->sql = sql;
+    it->type = type;
+    it->updated = when;
+}
+
+void Catalogue::setQueryMaxRecords(const QString &name, qint32 maxRecords)
+{
+    auto it = std::find_if(m_queries.begin(), m_queries.end(), [&](const QuerySchema &q) { return sameName(q.name, name); });
+    if (it == m_queries.end())
+        raise(Err::ItemNotFound);
+    apply([&] {
+        Statement s = m_connection.cached(QStringLiteral("UPDATE PSysQueries SET maxRecords = ? WHERE name = ?"));
+        s.bindInt(1, maxRecords);
+        s.bindText(2, name);
+        s.exec();
+    });
+    it->maxRecords = maxRecords;
+}
+
+// ---- relations ------------------------------------------------------------------------------
+
+void Catalogue::createRelation(RelationSchema relation)
+{
+    validateName(relation.name);
+    if (this->relation(relation.name))
+        raise(Err::ObjectExists, relation.name);
+    if (relation.fields.isEmpty())
+        raise(Err::NoRelationFields);
+    TableSchema &primary = mutableTable(relation.table);
+    TableSchema &foreign = mutableTable(relation.foreignTable);
+    if (primary.isSystem() || foreign.isSystem())
+        raise(Err::InvalidOperation);
+    IndexSchema foreignIndex;
+    foreignIndex.name = relation.name;
+    foreignIndex.foreign = true;
+    for (RelationField &f : relation.fields) {
+        const FieldSchema *a = primary.field(f.name);
+        const FieldSchema *b = foreign.field(f.foreignName);
+        if (!a || !b)
+            raise(Err::InvalidFieldInIndex, a ? f.foreignName : f.name);
+        f.name = a->name;
+        f.foreignName = b->name;
+        foreignIndex.fields << IndexField{b->name, false};
+    }
+    relation.table = primary.name;
+    relation.foreignTable = foreign.name;
+    if (foreign.indexIndex(foreignIndex.name) >= 0)
+        raise(Err::IndexExists);
+    apply([&] {
+        describe(primary);
+        describe(foreign);
+        foreignIndex.storedName = freeIndexName(foreign.name, foreignIndex.name);
+        for (const QString &sql : createIndexStatements(foreign.name, foreignIndex))
+            m_connection.exec(sql);
+        foreign.indexes << foreignIndex;
+        storeIndexes(foreign);
+        Statement s = m_connection.cached(QStringLiteral(
+            "INSERT INTO PSysRelations (name, tbl, foreignTbl, attributes, fields) VALUES (?, ?, ?, ?, ?)"));
+        s.bindText(1, relation.name);
+        s.bindText(2, relation.table);
+        s.bindText(3, relation.foreignTable);
+        s.bindInt(4, relation.attributes);
+        s.bindText(5, relationFieldsText(relation.fields));
+        s.exec();
+    });
+    m_relations << relation;
+    std::sort(m_relations.begin(), m_relations.end(), [](const RelationSchema &a, const RelationSchema &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+}
+
+void Catalogue::dropRelation(const QString &name)
+{
+    const RelationSchema *r = relation(name);
+    if (!r)
+        raise(Err::ItemNotFound);
+    const RelationSchema removed = *r;
+    apply([&] {
+        if (TableSchema *foreign = const_cast<TableSchema *>(table(removed.foreignTable))) {
+            const qsizetype at = foreign->indexIndex(removed.name);
+            if (at >= 0 && foreign->indexes[at].foreign) {
+                for (const QString &sql : dropIndexStatements(foreign->indexes[at]))
+                    m_connection.exec(sql);
+                foreign->indexes.removeAt(at);
+                storeIndexes(*foreign);
+            }
+        }
+        Statement s = m_connection.cached(QStringLiteral("DELETE FROM PSysRelations WHERE name = ?"));
+        s.bindText(1, removed.name);
+        s.exec();
+    });
+    m_relations.removeIf([&](const RelationSchema &x) { return sameName(x.name, removed.name); });
+}
+
+// ---- file properties ------------------------------------------------------------------------
+
+void Catalogue::setProperties(const DatabaseProperties &properties)
+{
+    apply([&] {
+        const QList<QPair<QString, QString>> rows = {
+            {QStringLiteral("version"), properties.version},
+            {QStringLiteral("locale"), properties.locale},
+            {QStringLiteral("created"), dateText(properties.created)},
+            {QStringLiteral("passwordSalt"), properties.passwordSalt},
+            {QStringLiteral("passwordHash"), properties.passwordHash},
+            {QStringLiteral("passwordRounds"), QString::number(properties.passwordRounds)},
+        };
+        for (const auto &row : rows) {
+            Statement s = m_connection.cached(QStringLiteral("INSERT OR REPLACE INTO PSysDatabase (key, value) VALUES (?, ?)"));
+            s.bindText(1, row.first);
+            s.bindText(2, row.second);
+            s.exec();
+        }
+    });
+    m_properties = properties;
+}
+
+} // namespace db

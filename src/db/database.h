@@ -1,0 +1,56 @@
+#pragma once
+
+#include "filestate.h"
+#include "querydef.h"
+#include "recordset.h"
+#include "tabledef.h"
+
+namespace db {
+
+class Workspace;
+
+// An open database file. Copies share one open handle; the file closes with the last copy or close().
+class Database
+{
+public:
+    Database();
+
+    bool isOpen() const;
+    QString name() const; // the file's path
+    QString connect() const;
+    QString version() const;
+    bool updatable() const;
+    bool exclusive() const;
+    void close();
+
+    TableDefs tableDefs() const;
+    QueryDefs queryDefs() const;
+    Relations relations() const;
+
+    TableDef createTableDef(const QString &name = QString(), qint64 attributes = 0) const;
+    // A named query is stored at once; an empty name makes a temporary query.
+    QueryDef createQueryDef(const QString &name, const QString &sql) const;
+    Relation createRelation(const QString &name, const QString &table, const QString &foreignTable,
+                            qint32 attributes = 0) const;
+
+    qint64 execute(const QString &sql);
+    qint64 recordsAffected() const;
+    Recordset openRecordset(const QString &source, RecordsetType type = RecordsetType::Dynaset,
+                            int options = 0) const;
+
+    // Sets, changes or (with an empty new one) removes the file's password.
+    void newPassword(const QString &oldPassword, const QString &newPassword);
+
+    const FileRef &fileRef() const;
+
+private:
+    friend class Workspace;
+    static Database openFile(const QString &path, FileState::Access access, bool readOnly, const QString &connect,
+                             const QString &password);
+    static Database createFile(const QString &path, const QString &locale, const QString &password);
+    struct Data;
+    std::shared_ptr<Data> d;
+    Data &data() const;
+};
+
+} // namespace db

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "schema.h"
+
+#include <QStringList>
+
+namespace db {
+
+// SQLite statements that give a table its columns, constraints and indexes. The constraints make SQLite
+// itself refuse what the field cannot take, whoever writes to the file.
+
+QString columnDefinition(const FieldSchema &field);
+QString createTableStatement(const QString &storedName, const TableSchema &table);
+
+// CREATE INDEX plus the triggers that refuse Nulls in a primary or required index.
+QStringList createIndexStatements(const QString &table, const IndexSchema &index);
+QStringList dropIndexStatements(const IndexSchema &index);
+
+// The classic DefaultValue text ("abc", 0, Now(), =Date(), #1/2/2003#, Yes) as an SQLite expression;
+// empty when there is no default. nonConstant tells whether SQLite can add the column in place.
+QString defaultExpression(const QString &defaultValue, FieldType type, bool *nonConstant = nullptr);
+
+// CHECK constraint names carry the field's stable id: "size_<id>", "zls_<id>".
+int fieldIdFromConstraint(const QString &constraint);
+
+} // namespace db

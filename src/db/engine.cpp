@@ -1,0 +1,197 @@
+#include "engine.h"
+
+#include "connecttext.h"
+#include "engineerror.h"
+
+namespace db {
+
+namespace {
+
+// The engine keeps no workgroup of its own: the one account is the built-in administrator,
+// which has no password.
+bool accountExists(const QString &user, const QString &password)
+{
+    return user.compare(QLatin1String("admin"), Qt::CaseInsensitive) == 0 && password.isEmpty();
+}
+
+} // namespace
+
+struct Workspace::Data {
+    QString name;
+    QString user;
+    QList<Database> databases;
+    // Each open transaction level names the files it spans.
+    QList<QList<std::shared_ptr<FileState>>> transactions;
+    int savepointCounter = 0;
+};
+
+Workspace::Workspace() = default;
+
+Workspace::Data &Workspace::data() const
+{
+    if (!d)
+        raise(Err::ObjectInvalid);
+    return *d;
+}
+
+QString Workspace::name() const
+{
+    return data().name;
+}
+
+QString Workspace::userName() const
+{
+    return data().user;
+}
+
+Database Workspace::openDatabase(const QString &path, bool exclusive, bool readOnly, const QString &connect)
+{
+    Data &w = data();
+    const ConnectText parsed = parseConnectText(connect);
+    if (!parsed.format.isEmpty())
+        raise(Err::NoInstallableIsam);
+    const auto access = exclusive ? FileState::Access::Exclusive : FileState::Access::Shared;
+    Database db = Database::openFile(path, access, readOnly, connect, parsed.value(QStringLiteral("pwd")));
+    w.databases.removeIf([](const Database &x) { return !x.isOpen(); });
+    w.databases << db;
+    return db;
+}
+
+Database Workspace::createDatabase(const QString &path, const QString &locale, const QString &password)
+{
+    Data &w = data();
+    const ConnectText parsed = parseConnectText(locale);
+    const QString secret = password.isEmpty() ? parsed.value(QStringLiteral("pwd")) : password;
+    QStringList kept;
+    for (const auto &pair : parsed.pairs) {
+        if (pair.first.compare(QLatin1String("pwd"), Qt::CaseInsensitive) != 0)
+            kept << pair.first + '=' + pair.second;
+    }
+    const QString localeText = kept.isEmpty() ? QString() : ';' + kept.join(';');
+    Database db = Database::createFile(path, localeText, secret);
+    w.databases.removeIf([](const Database &x) { return !x.isOpen(); });
+    w.databases << db;
+    return db;
+}
+
+QList<Database> Workspace::databases() const
+{
+    QList<Database> open;
+    for (const Database &db : data().databases) {
+        if (db.isOpen())
+            open << db;
+    }
+    return open;
+}
+
+void Workspace::beginTrans()
+{
+    Data &w = data();
+    QList<std::shared_ptr<FileState>> files;
+    for (const Database &db : databases()) {
+        std::shared_ptr<FileState> file = db.fileRef().file;
+        if (files.contains(file))
+            continue;
+        file->connection().exec(QStringLiteral("SAVEPOINT ws_level_%1").arg(w.transactions.size() + 1));
+        files << file;
+    }
+    w.transactions << files;
+}
+
+void Workspace::commitTrans()
+{
+    Data &w = data();
+    if (w.transactions.isEmpty())
+        raise(Err::NoTransaction);
+    const int level = int(w.transactions.size());
+    const auto files = w.transactions.takeLast();
+    for (const auto &file : files)
+        file->connection().exec(QStringLiteral("RELEASE ws_level_%1").arg(level));
+}
+
+void Workspace::rollback()
+{
+    Data &w = data();
+    if (w.transactions.isEmpty())
+        raise(Err::NoTransaction);
+    const int level = int(w.transactions.size());
+    const auto files = w.transactions.takeLast();
+    for (const auto &file : files) {
+        file->connection().exec(
+            QStringLiteral("ROLLBACK TO ws_level_%1; RELEASE ws_level_%1").arg(level));
+        file->catalogue().load(); // undone catalogue changes
+    }
+}
+
+int Workspace::transactionDepth() const
+{
+    return int(data().transactions.size());
+}
+
+void Workspace::close()
+{
+    if (!d)
+        return;
+    while (!d->transactions.isEmpty())
+        rollback();
+    for (Database &db : d->databases)
+        db.close();
+    d->databases.clear();
+}
+
+// ---- Engine ---------------------------------------------------------------------------------
+
+Engine::Engine() = default;
+
+Engine &Engine::instance()
+{
+    static Engine engine;
+    return engine;
+}
+
+QString Engine::defaultUser() const
+{
+    return m_defaultUser;
+}
+
+void Engine::setDefaultUser(const QString &user)
+{
+    m_defaultUser = user;
+}
+
+void Engine::setDefaultPassword(const QString &password)
+{
+    m_defaultPassword = password;
+}
+
+Workspace Engine::defaultWorkspace()
+{
+    if (m_workspaces.isEmpty()) {
+        Workspace w;
+        w.d = std::make_shared<Workspace::Data>();
+        w.d->name = QStringLiteral("#Default Workspace#");
+        w.d->user = m_defaultUser;
+        m_workspaces << w;
+    }
+    return m_workspaces.first();
+}
+
+Workspace Engine::createWorkspace(const QString &name, const QString &user, const QString &password)
+{
+    if (!accountExists(user, password))
+        raise(Err::AccountInvalid);
+    Workspace w;
+    w.d = std::make_shared<Workspace::Data>();
+    w.d->name = name;
+    w.d->user = user;
+    defaultWorkspace();
+    m_workspaces << w;
+    return w;
+}
+
+QList<Workspace> Engine::workspaces() const
+{
+    return m_workspaces;
+}
+
+} // namespace db

@@ -1,0 +1,191 @@
+#include "filestate.h"
+
+#include "engineerror.h"
+#include "password.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace db {
+
+namespace {
+
+QHash<QString, std::weak_ptr<FileState>> &registry()
+{
+    // Never destroyed: files still open at exit (held by the engine's workspaces) unregister themselves
+    // during static destruction.
+    static auto *files = new QHash<QString, std::weak_ptr<FileState>>;
+    return *files;
+}
+
+QString registryKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// Files of the classic engine carry their format's name near the start; they are not SQLite files.
+bool looksLikeSqlite(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // let SQLite report what is wrong
+    const QByteArray head = file.read(16);
+    return head.isEmpty() || head.startsWith("SQLite format 3");
+}
+
+} // namespace
+
+FileState::FileState(const QString &path, bool writable)
+    : m_path(path), m_writable(writable),
+      m_connection(path, writable ? Connection::Mode::ReadWrite : Connection::Mode::ReadOnly),
+      m_catalogue(m_connection)
+{
+    m_connection.setConstraintNamer([this](const QString &c) { return m_catalogue.fieldForConstraint(c); });
+}
+
+FileState::~FileState()
+{
+    registry().remove(registryKey(m_path));
+}
+
+void FileState::configure()
+{
+    // Reading sqlite_master proves the file is a database before anything else is attempted.
+    m_connection.scalarInt(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (m_writable) {
+        m_connection.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        m_connection.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+    m_connection.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    m_catalogue.load();
+}
+
+std::shared_ptr<FileState> FileState::open(const QString &path, Access access, bool wantWrite,
+                                           const QString &password)
+{
+    const QFileInfo info(path);
+    if (path.trimmed().isEmpty() || info.isDir())
+        raise(Err::InvalidPath, path);
+    if (!info.exists())
+        raise(Err::FileNotFound, path);
+    const QString key = registryKey(path);
+    std::shared_ptr<FileState> file = registry().value(key).lock();
+    if (file) {
+        if (access == Access::Exclusive && (file->m_sharedHandles || file->m_exclusiveHandles))
+            raise(Err::FileInUse, path);
+        if (file->m_exclusiveHandles)
+            raise(Err::FileInUse, path);
+        if (wantWrite && !file->m_writable)
+            raise(Err::DiskIO, path);
+        file->m_catalogue.reloadIfChangedElsewhere();
+    } else {
+        if (!looksLikeSqlite(path))
+            raise(Err::NotADatabase, path);
+        const bool canWrite = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+        if (wantWrite && !info.isWritable())
+            raise(Err::DiskIO, path);
+        file.reset(new FileState(path, canWrite));
+        try {
+            file->configure();
+        } catch (const EngineError &e) {
+            if (e.number() == Err::ReservedError || e.number() == Err::DiskIO)
+                raise(Err::NotADatabase, path);
+            throw;
+        }
+        registry().insert(key, file);
+    }
+    file->checkPassword(password);
+    file->retain(access);
+    return file;
+}
+
+std::shared_ptr<FileState> FileState::create(const QString &path, const QString &locale, const QString &password)
+{
+    const QFileInfo info(path);
+    if (path.trimmed().isEmpty() || info.isDir() || !QFileInfo(info.absolutePath()).isDir())
+        raise(Err::InvalidPath, path);
+    if (info.exists())
+        raise(Err::DatabaseExists);
+    {
+        Connection maker(path, Connection::Mode::Create);
+        maker.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        Transaction tx(maker);
+        Catalogue::createSystemTables(maker);
+        DatabaseProperties properties;
+        properties.locale = locale;
+        properties.created = QDateTime::currentDateTime();
+        if (!password.isEmpty()) {
+            const PasswordDigest digest = digestPassword(password);
+            properties.passwordSalt = digest.salt;
+            properties.passwordHash = digest.hash;
+            properties.passwordRounds = digest.rounds;
+        }
+        Catalogue catalogue(maker);
+        catalogue.load();
+        catalogue.setProperties(properties);
+        tx.commit();
+    }
+    return open(path, Access::Shared, true, password);
+}
+
+void FileState::checkPassword(const QString &password)
+{
+    const DatabaseProperties &p = m_catalogue.properties();
+    if (p.passwordHash.isEmpty())
+        return;
+    if (password.isEmpty())
+        raise(Err::BadPassword);
+    const QByteArray fingerprint = quickFingerprint(password, p.passwordSalt);
+    if (!m_acceptedFingerprint.isEmpty() && fingerprint == m_acceptedFingerprint)
+        return;
+    if (!verifyPassword(password, {p.passwordSalt, p.passwordHash, p.passwordRounds}))
+        raise(Err::BadPassword);
+    m_acceptedFingerprint = fingerprint;
+}
+
+void FileState::setPassword(const QString &oldPassword, const QString &newPassword)
+{
+    if (!m_writable)
+        raise(Err::ReadOnly);
+    DatabaseProperties p = m_catalogue.properties();
+    if (!p.passwordHash.isEmpty() && !verifyPassword(oldPassword, {p.passwordSalt, p.passwordHash, p.passwordRounds}))
+        raise(Err::BadPassword);
+    if (p.passwordHash.isEmpty() && !oldPassword.isEmpty())
+        raise(Err::BadPassword);
+    if (newPassword.isEmpty()) {
+        p.passwordSalt.clear();
+        p.passwordHash.clear();
+        p.passwordRounds = 0;
+        m_acceptedFingerprint.clear();
+    } else {
+        const PasswordDigest digest = digestPassword(newPassword);
+        p.passwordSalt = digest.salt;
+        p.passwordHash = digest.hash;
+        p.passwordRounds = digest.rounds;
+        m_acceptedFingerprint = quickFingerprint(newPassword, p.passwordSalt);
+    }
+    m_catalogue.setProperties(p);
+}
+
+void FileState::retain(Access access)
+{
+    (access == Access::Exclusive ? m_exclusiveHandles : m_sharedHandles)++;
+}
+
+void FileState::release(Access access)
+{
+    (access == Access::Exclusive ? m_exclusiveHandles : m_sharedHandles)--;
+}
+
+void FileRef::requireWritable() const
+{
+    if (!file)
+        raise(Err::ObjectInvalid);
+    if (readOnly || !file->writable())
+        raise(Err::ReadOnly);
+}
+
+} // namespace db

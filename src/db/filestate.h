@@ -1,0 +1,62 @@
+#pragma once
+
+#include "catalogue.h"
+#include "sqlite.h"
+
+#include <memory>
+
+namespace db {
+
+// One open database file, shared by every Database handle on it in this process: one SQLite connection,
+// its statement cache and the loaded catalogue. Opening a file that is already open costs a lookup.
+class FileState
+{
+public:
+    enum class Access { Shared, Exclusive };
+
+    // Opens (or finds) the file; checks that it is a database and that the password opens it.
+    static std::shared_ptr<FileState> open(const QString &path, Access access, bool wantWrite,
+                                           const QString &password);
+    // Makes a new database file and opens it.
+    static std::shared_ptr<FileState> create(const QString &path, const QString &locale, const QString &password);
+
+    ~FileState();
+
+    Connection &connection() { return m_connection; }
+    Catalogue &catalogue() { return m_catalogue; }
+    const QString &path() const { return m_path; }
+    bool writable() const { return m_writable; }
+
+    void release(Access access); // a handle closed
+    void retain(Access access);
+    void setPassword(const QString &oldPassword, const QString &newPassword);
+
+    // Nesting depth of workspace transactions on this connection.
+    int transactionDepth = 0;
+
+private:
+    FileState(const QString &path, bool writable);
+    void configure();
+    void checkPassword(const QString &password);
+
+    QString m_path;
+    bool m_writable;
+    Connection m_connection;
+    Catalogue m_catalogue;
+    int m_sharedHandles = 0;
+    int m_exclusiveHandles = 0;
+    QByteArray m_acceptedFingerprint;
+};
+
+// What a handle on a database holds: the shared file, and whether this handle may change it.
+struct FileRef {
+    std::shared_ptr<FileState> file;
+    bool readOnly = false;
+
+    explicit operator bool() const { return file != nullptr; }
+    Catalogue &catalogue() const { return file->catalogue(); }
+    Connection &connection() const { return file->connection(); }
+    void requireWritable() const; // 3027 when the handle or the file is read-only
+};
+
+} // namespace db

@@ -1,0 +1,735 @@
+#include "recordset.h"
+
+#include "ddl.h"
+#include "engineerror.h"
+#include "sqlentry.h"
+#include "valuecodec.h"
+
+#include <QHash>
+#include <sqlite3.h>
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+// How rows are reached: by the keys read at open, by row number in a copy made at open, or by stepping.
+enum class Access { Keyed, Numbered, Forward };
+
+constexpr qint64 NoKey = std::numeric_limits<qint64>::min();
+
+int tempCounter = 0;
+
+} // namespace
+
+struct Recordset::Data {
+    FileRef file;
+    RecordsetType type = RecordsetType::Dynaset;
+    Access access = Access::Keyed;
+    bool updatable = false;
+    QString name;
+    QString baseTable;
+    QList<ColumnInfo> columns;
+    QHash<QString, int> exactNames;
+    QHash<QString, int> foldedNames;
+
+    std::vector<qint64> keys; // Keyed
+    qint64 numbered = 0;      // Numbered: rows 1..numbered of the copy
+    QString keysSql;
+    QString rowSql;
+    QString copySql; // Numbered: the query the copy is made from
+    QString tempTable;
+    QString streamSql;
+    std::optional<Statement> stream; // Forward
+    bool streamDone = false;
+    qint64 streamSeen = 0;
+
+    qint64 pos = -1;
+    bool currentDeleted = false;
+    qint64 loadedKey = NoKey;
+    QList<QVariant> row;
+
+    EditMode edit = EditMode::None;
+    QList<QVariant> buffer;
+    QList<bool> dirty;
+    qint64 lastModified = 0;
+    QHash<QByteArray, QString> insertSql;
+
+    qint64 count() const
+    {
+        switch (access) {
+        case Access::Keyed:
+            return qint64(keys.size());
+        case Access::Numbered:
+            return numbered;
+        case Access::Forward:
+            return streamSeen;
+        }
+        return 0;
+    }
+    bool hasCurrent() const
+    {
+        if (access == Access::Forward)
+            return pos >= 0 && !streamDone;
+        return pos >= 0 && pos < count() && !currentDeleted;
+    }
+    qint64 keyAt(qint64 p) const { return access == Access::Keyed ? keys[size_t(p)] : p + 1; }
+
+    void indexColumns()
+    {
+        exactNames.clear();
+        foldedNames.clear();
+        for (int i = int(columns.size()) - 1; i >= 0; --i) { // the first of equal names wins
+            exactNames.insert(columns[i].name, i);
+            foldedNames.insert(columns[i].name.toCaseFolded(), i);
+        }
+    }
+
+    void readRow(sqlite3_stmt *stmt)
+    {
+        row.resize(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row[i] = columns[i].typed ? readStored(stmt, i, columns[i].type) : readNatural(stmt, i);
+    }
+
+    void load()
+    {
+        if (access == Access::Forward)
+            return;
+        const qint64 key = keyAt(pos);
+        if (key == loadedKey)
+            return;
+        Statement s = file.connection().cached(rowSql);
+        s.bindInt(1, key);
+        if (!s.step()) {
+            loadedKey = NoKey;
+            raise(Err::RecordDeleted); // removed behind this record set's back
+        }
+        readRow(s.handle());
+        loadedKey = key;
+    }
+
+    void fetchKeys()
+    {
+        keys.clear();
+        Statement s = file.connection().prepare(keysSql);
+        sqlite3_stmt *h = s.handle();
+        while (s.step())
+            keys.push_back(sqlite3_column_int64(h, 0));
+    }
+
+    void stepStream()
+    {
+        if (stream->step()) {
+            readRow(stream->handle());
+            ++streamSeen;
+        } else {
+            streamDone = true;
+        }
+    }
+};
+
+Recordset::Recordset() = default;
+Recordset::Recordset(Recordset &&) noexcept = default;
+Recordset &Recordset::operator=(Recordset &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        d = std::move(other.d);
+    }
+    return *this;
+}
+
+Recordset::~Recordset()
+{
+    close();
+}
+
+Recordset::Data &Recordset::data() const
+{
+    if (!d)
+        raise(Err::ObjectInvalid);
+    return *d;
+}
+
+namespace {
+
+ColumnInfo columnFromField(const TableSchema &table, const FieldSchema &f, bool editable)
+{
+    ColumnInfo c;
+    c.name = f.name;
+    c.type = f.type;
+    c.typed = true;
+    c.size = f.size;
+    c.attributes = f.attributes | (isFixedSize(f.type) ? FieldAttr::Fixed : FieldAttr::Variable) |
+                   (editable ? FieldAttr::Updatable : 0);
+    c.sourceTable = table.name;
+    c.sourceField = editable ? f.name : QString();
+    c.autoIncrement = f.autoIncrement();
+    return c;
+}
+
+// Names, types and editable base columns of a prepared statement's result.
+QList<ColumnInfo> describeColumns(const Catalogue &catalogue, sqlite3_stmt *stmt, const QString &editableTable)
+{
+    QList<ColumnInfo> columns;
+    const int n = sqlite3_column_count(stmt);
+    for (int i = 0; i < n; ++i) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char *table = sqlite3_column_table_name(stmt, i);
+        const char *origin = sqlite3_column_origin_name(stmt, i);
+        const TableSchema *t = table ? catalogue.table(QString::fromUtf8(table)) : nullptr;
+        const FieldSchema *f = t && origin ? t->field(QString::fromUtf8(origin)) : nullptr;
+        if (f) {
+            const bool editable = !editableTable.isEmpty() && sameName(t->name, editableTable);
+            ColumnInfo base = columnFromField(*t, *f, editable);
+            base.name = c.name;
+            c = base;
+        } else if (const char *declared = sqlite3_column_decltype(stmt, i)) {
+            const DerivedType derived = deriveFieldType(QString::fromUtf8(declared));
+            c.type = derived.type;
+            c.size = derived.size;
+            c.typed = true;
+        }
+        columns << c;
+    }
+    return columns;
+}
+
+} // namespace
+
+Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetType type, int options,
+                          qint32 maxRecords)
+{
+    if (!file)
+        raise(Err::ObjectInvalid);
+    Catalogue &catalogue = file.catalogue();
+    Recordset rs;
+    rs.d = std::make_unique<Data>();
+    Data &d = *rs.d;
+    d.file = file;
+    d.type = type;
+    d.name = source;
+    const bool readOnly = (options & RecordsetOption::ReadOnly) || file.readOnly || !file.file->writable() ||
+                          type == RecordsetType::Snapshot || type == RecordsetType::ForwardOnly;
+
+    QString sql = source;
+    const QString bare = source.trimmed().startsWith('[') && source.trimmed().endsWith(']')
+                             ? source.trimmed().mid(1, source.trimmed().size() - 2)
+                             : source.trimmed();
+    const TableSchema *table = catalogue.table(bare);
+    if (!table) {
+        if (const QuerySchema *q = catalogue.query(bare)) {
+            sql = q->sql;
+            if (!maxRecords)
+                maxRecords = q->maxRecords;
+        } else {
+            const QList<SqlToken> tokens = tokenizeSql(source);
+            if (tokens.isEmpty() || !(tokens.first().is("SELECT") || tokens.first().is("TRANSFORM")))
+                raise(Err::TableNotFound, bare);
+        }
+    }
+
+    if (table && table->hasRowId && type != RecordsetType::ForwardOnly && !maxRecords) {
+        d.access = Access::Keyed;
+        d.baseTable = table->name;
+        d.updatable = !readOnly && !table->isSystem();
+        QStringList names;
+        for (const FieldSchema &f : table->fields) {
+            d.columns << columnFromField(*table, f, d.updatable);
+            names << quoteName(f.name);
+        }
+        d.rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(names.join(", "), quoteName(table->name));
+        d.keysSql = QStringLiteral("SELECT _rowid_ FROM %1 ORDER BY _rowid_").arg(quoteName(table->name));
+        d.fetchKeys();
+    } else {
+        if (table)
+            sql = QStringLiteral("SELECT * FROM [%1]").arg(table->name);
+        const SqlPlan plan = planSql(sql, catalogue);
+        if (plan.kind != SqlKind::Select)
+            raise(Err::InvalidOperation);
+        QString text = plan.sqlite;
+        if (maxRecords > 0)
+            text = QStringLiteral("SELECT * FROM (%1) LIMIT %2").arg(text).arg(maxRecords);
+        if (type == RecordsetType::ForwardOnly) {
+            d.access = Access::Forward;
+            d.streamSql = text;
+            d.stream.emplace(file.connection().prepare(text));
+            d.columns = describeColumns(catalogue, d.stream->handle(), QString());
+        } else if (plan.keyed && !maxRecords) {
+            d.access = Access::Keyed;
+            d.baseTable = plan.baseTable;
+            d.updatable = !readOnly && !catalogue.requireTable(plan.baseTable).isSystem();
+            d.rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(plan.columns, plan.from);
+            d.keysSql = QStringLiteral("SELECT _rowid_ FROM %1 %2").arg(plan.from, plan.tail);
+            Statement probe = file.connection().prepare(d.rowSql);
+            d.columns = describeColumns(catalogue, probe.handle(), d.updatable ? d.baseTable : QString());
+            d.fetchKeys();
+        } else {
+            // Joins, grouping and the like are copied aside once, in query order, and read by row number.
+            d.access = Access::Numbered;
+            Statement probe = file.connection().prepare(text);
+            d.columns = describeColumns(catalogue, probe.handle(), QString());
+            d.tempTable = QStringLiteral("rs_copy_%1").arg(++tempCounter);
+            d.copySql = text;
+            file.connection().exec(QStringLiteral("CREATE TEMP TABLE %1 AS %2").arg(quoteName(d.tempTable), text));
+            d.numbered = file.connection().scalarInt(
+                QStringLiteral("SELECT coalesce(max(_rowid_), 0) FROM temp.%1").arg(quoteName(d.tempTable)));
+            d.rowSql = QStringLiteral("SELECT * FROM temp.%1 WHERE _rowid_ = ?").arg(quoteName(d.tempTable));
+        }
+    }
+    d.indexColumns();
+    if (d.access == Access::Forward) {
+        d.pos = 0;
+        d.stepStream();
+    } else {
+        d.pos = d.count() > 0 ? 0 : -1;
+    }
+    return rs;
+}
+
+bool Recordset::isOpen() const
+{
+    return d != nullptr;
+}
+
+RecordsetType Recordset::type() const
+{
+    return data().type;
+}
+
+bool Recordset::updatable() const
+{
+    return data().updatable;
+}
+
+QString Recordset::name() const
+{
+    return data().name;
+}
+
+bool Recordset::eof() const
+{
+    const Data &d = data();
+    if (d.access == Access::Forward)
+        return d.streamDone;
+    return d.count() == 0 || d.pos >= d.count();
+}
+
+bool Recordset::bof() const
+{
+    const Data &d = data();
+    if (d.access == Access::Forward)
+        return d.streamSeen == 0;
+    return d.count() == 0 || d.pos < 0;
+}
+
+void Recordset::moveFirst()
+{
+    Data &d = data();
+    d.edit = EditMode::None;
+    if (d.access == Access::Forward) {
+        if (d.streamSeen > 1 || d.streamDone)
+            raise(Err::NotSupported);
+        return;
+    }
+    if (d.count() == 0)
+        raise(Err::NoCurrentRecord);
+    d.pos = 0;
+    d.currentDeleted = false;
+}
+
+void Recordset::moveLast()
+{
+    Data &d = data();
+    d.edit = EditMode::None;
+    if (d.access == Access::Forward) {
+        if (d.streamDone)
+            raise(Err::NoCurrentRecord);
+        // Step to the end, keeping the last row as the current one.
+        QList<QVariant> last = d.row;
+        for (;;) {
+            d.stepStream();
+            if (d.streamDone)
+                break;
+            last = d.row;
+        }
+        d.row = last;
+        d.streamDone = false;
+        d.stream.reset();
+        return;
+    }
+    if (d.count() == 0)
+        raise(Err::NoCurrentRecord);
+    d.pos = d.count() - 1;
+    d.currentDeleted = false;
+}
+
+void Recordset::moveNext()
+{
+    Data &d = data();
+    d.edit = EditMode::None;
+    if (d.access == Access::Forward) {
+        if (d.streamDone)
+            raise(Err::NoCurrentRecord);
+        if (!d.stream) { // after moveLast
+            d.streamDone = true;
+            return;
+        }
+        d.stepStream();
+        return;
+    }
+    if (d.currentDeleted) { // the next record has moved into the deleted one's place
+        d.currentDeleted = false;
+        return;
+    }
+    if (d.count() == 0 || d.pos >= d.count())
+        raise(Err::NoCurrentRecord);
+    ++d.pos;
+}
+
+void Recordset::movePrevious()
+{
+    Data &d = data();
+    d.edit = EditMode::None;
+    if (d.access == Access::Forward)
+        raise(Err::NotSupported);
+    if (d.count() == 0 || d.pos < 0)
+        raise(Err::NoCurrentRecord);
+    d.currentDeleted = false;
+    --d.pos;
+}
+
+void Recordset::move(qint64 rows)
+{
+    if (rows == 0)
+        return;
+    Data &d = data();
+    if (d.access == Access::Forward) {
+        if (rows < 0)
+            raise(Err::NotSupported);
+        while (rows-- > 0)
+            moveNext();
+        return;
+    }
+    if (d.count() == 0)
+        raise(Err::NoCurrentRecord);
+    d.edit = EditMode::None;
+    d.currentDeleted = false;
+    d.pos = std::clamp<qint64>(d.pos + rows, -1, d.count());
+}
+
+qint64 Recordset::recordCount() const
+{
+    return data().count();
+}
+
+qint64 Recordset::absolutePosition() const
+{
+    const Data &d = data();
+    if (!d.hasCurrent())
+        return -1;
+    return d.access == Access::Forward ? d.streamSeen - 1 : d.pos;
+}
+
+void Recordset::setAbsolutePosition(qint64 position)
+{
+    Data &d = data();
+    if (d.access == Access::Forward)
+        raise(Err::NotSupported);
+    if (position < 0 || position >= d.count())
+        raise(Err::InvalidArgument);
+    d.edit = EditMode::None;
+    d.currentDeleted = false;
+    d.pos = position;
+}
+
+qint64 Recordset::bookmark() const
+{
+    const Data &d = data();
+    if (!d.hasCurrent() || d.access == Access::Forward)
+        raise(Err::NoCurrentRecord);
+    return d.keyAt(d.pos);
+}
+
+void Recordset::setBookmark(qint64 key)
+{
+    Data &d = data();
+    if (d.access == Access::Keyed) {
+        const auto it = std::find(d.keys.begin(), d.keys.end(), key);
+        if (it == d.keys.end())
+            raise(Err::InvalidArgument);
+        d.pos = it - d.keys.begin();
+    } else if (d.access == Access::Numbered && key >= 1 && key <= d.numbered) {
+        d.pos = key - 1;
+    } else {
+        raise(Err::InvalidArgument);
+    }
+    d.edit = EditMode::None;
+    d.currentDeleted = false;
+}
+
+qint64 Recordset::lastModified() const
+{
+    return data().lastModified;
+}
+
+int Recordset::fieldCount() const
+{
+    return int(data().columns.size());
+}
+
+const ColumnInfo &Recordset::column(int index) const
+{
+    const Data &d = data();
+    if (index < 0 || index >= d.columns.size())
+        raise(Err::ItemNotFound);
+    return d.columns[index];
+}
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    const Data &d = data();
+    const auto exact = d.exactNames.constFind(name);
+    if (exact != d.exactNames.constEnd())
+        return exact.value();
+    return d.foldedNames.value(name.toCaseFolded(), -1);
+}
+
+QVariant Recordset::value(int index) const
+{
+    Data &d = data();
+    if (index < 0 || index >= d.columns.size())
+        raise(Err::ItemNotFound);
+    if (d.edit != EditMode::None)
+        return d.buffer[index];
+    if (d.currentDeleted)
+        raise(Err::RecordDeleted);
+    if (!d.hasCurrent())
+        raise(Err::NoCurrentRecord);
+    d.load();
+    return d.row[index];
+}
+
+QVariant Recordset::value(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        raise(Err::ItemNotFound);
+    return value(index);
+}
+
+void Recordset::setValue(int index, const QVariant &value)
+{
+    Data &d = data();
+    if (index < 0 || index >= d.columns.size())
+        raise(Err::ItemNotFound);
+    if (d.edit == EditMode::None)
+        raise(Err::UpdateWithoutEdit);
+    const ColumnInfo &c = d.columns[index];
+    if (c.sourceField.isEmpty() || c.autoIncrement)
+        raise(Err::FieldNotUpdatable);
+    d.buffer[index] = c.typed ? convertForField(value, c.type) : value;
+    d.dirty[index] = true;
+}
+
+void Recordset::setValue(const QString &name, const QVariant &value)
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        raise(Err::ItemNotFound);
+    setValue(index, value);
+}
+
+EditMode Recordset::editMode() const
+{
+    return data().edit;
+}
+
+namespace {
+
+void requireUpdatable(const Recordset &rs, const FileRef &file)
+{
+    if (file.readOnly || !file.file->writable())
+        raise(Err::ReadOnly);
+    if (!rs.updatable())
+        raise(Err::RecordsetNotUpdatable);
+}
+
+} // namespace
+
+void Recordset::addNew()
+{
+    Data &d = data();
+    requireUpdatable(*this, d.file);
+    d.buffer = QList<QVariant>(d.columns.size());
+    d.dirty = QList<bool>(d.columns.size(), false);
+    // Show the defaults the engine will store, as the classic engine fills them in on AddNew.
+    const TableSchema *table = d.file.catalogue().table(d.baseTable);
+    for (int i = 0; table && i < d.columns.size(); ++i) {
+        const FieldSchema *f = d.columns[i].sourceField.isEmpty() ? nullptr : table->field(d.columns[i].sourceField);
+        if (!f || f->defaultValue.isEmpty())
+            continue;
+        const QString expression = defaultExpression(f->defaultValue, f->type);
+        if (expression.isEmpty())
+            continue;
+        Statement s = d.file.connection().cached(QStringLiteral("SELECT ") + expression);
+        if (s.step())
+            d.buffer[i] = readStored(s.handle(), 0, f->type);
+    }
+    d.edit = EditMode::AddNew;
+}
+
+void Recordset::edit()
+{
+    Data &d = data();
+    requireUpdatable(*this, d.file);
+    if (d.currentDeleted)
+        raise(Err::RecordDeleted);
+    if (!d.hasCurrent())
+        raise(Err::NoCurrentRecord);
+    d.load();
+    d.buffer = d.row;
+    d.dirty = QList<bool>(d.columns.size(), false);
+    d.edit = EditMode::Edit;
+}
+
+void Recordset::update()
+{
+    Data &d = data();
+    if (d.edit == EditMode::None)
+        raise(Err::UpdateWithoutEdit);
+    Connection &connection = d.file.connection();
+    QByteArray mask(d.columns.size(), '0');
+    for (int i = 0; i < d.columns.size(); ++i) {
+        if (d.dirty[i])
+            mask[i] = '1';
+    }
+    if (d.edit == EditMode::AddNew) {
+        auto sqlIt = d.insertSql.find(mask);
+        if (sqlIt == d.insertSql.end()) {
+            QStringList names, marks;
+            for (int i = 0; i < d.columns.size(); ++i) {
+                if (d.dirty[i]) {
+                    names << quoteName(d.columns[i].sourceField);
+                    marks << QStringLiteral("?");
+                }
+            }
+            const QString sql = names.isEmpty()
+                                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(d.baseTable))
+                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(quoteName(d.baseTable), names.join(", "), marks.join(", "));
+            sqlIt = d.insertSql.insert(mask, sql);
+        }
+        Statement s = connection.cached(sqlIt.value());
+        int bindAt = 1;
+        for (int i = 0; i < d.columns.size(); ++i) {
+            if (d.dirty[i])
+                bindStored(s.handle(), bindAt++, d.buffer[i], d.columns[i].type);
+        }
+        s.exec();
+        const qint64 key = connection.lastInsertRowId();
+        if (d.access == Access::Keyed)
+            d.keys.push_back(key);
+        d.lastModified = key;
+    } else {
+        if (!mask.contains('1')) {
+            d.edit = EditMode::None;
+            return;
+        }
+        QStringList sets;
+        for (int i = 0; i < d.columns.size(); ++i) {
+            if (d.dirty[i])
+                sets << quoteName(d.columns[i].sourceField) + QStringLiteral(" = ?");
+        }
+        const qint64 key = d.keyAt(d.pos);
+        Statement s = connection.cached(
+            QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(quoteName(d.baseTable), sets.join(", ")));
+        int bindAt = 1;
+        for (int i = 0; i < d.columns.size(); ++i) {
+            if (d.dirty[i])
+                bindStored(s.handle(), bindAt++, d.buffer[i], d.columns[i].type);
+        }
+        s.bindInt(bindAt, key);
+        s.exec();
+        if (connection.changes() == 0)
+            raise(Err::RecordDeleted);
+        d.loadedKey = NoKey;
+        d.lastModified = key;
+    }
+    d.edit = EditMode::None;
+}
+
+void Recordset::cancelUpdate()
+{
+    Data &d = data();
+    if (d.edit == EditMode::None)
+        raise(Err::UpdateWithoutEdit);
+    d.edit = EditMode::None;
+}
+
+void Recordset::deleteCurrent()
+{
+    Data &d = data();
+    requireUpdatable(*this, d.file);
+    if (d.currentDeleted)
+        raise(Err::RecordDeleted);
+    if (!d.hasCurrent())
+        raise(Err::NoCurrentRecord);
+    d.edit = EditMode::None;
+    const qint64 key = d.keyAt(d.pos);
+    Statement s = d.file.connection().cached(QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(quoteName(d.baseTable)));
+    s.bindInt(1, key);
+    s.exec();
+    d.keys.erase(d.keys.begin() + d.pos);
+    d.loadedKey = NoKey;
+    d.currentDeleted = true;
+}
+
+void Recordset::requery()
+{
+    Data &d = data();
+    d.edit = EditMode::None;
+    d.currentDeleted = false;
+    d.loadedKey = NoKey;
+    switch (d.access) {
+    case Access::Keyed:
+        d.fetchKeys();
+        break;
+    case Access::Numbered: {
+        Connection &c = d.file.connection();
+        c.exec(QStringLiteral("DELETE FROM temp.%1").arg(quoteName(d.tempTable)));
+        c.exec(QStringLiteral("INSERT INTO temp.%1 SELECT * FROM (%2)").arg(quoteName(d.tempTable), d.copySql));
+        d.numbered = c.scalarInt(QStringLiteral("SELECT coalesce(max(_rowid_), 0) FROM temp.%1").arg(quoteName(d.tempTable)));
+        break;
+    }
+    case Access::Forward:
+        d.stream.emplace(d.file.connection().prepare(d.streamSql));
+        d.streamDone = false;
+        d.streamSeen = 0;
+        d.pos = 0;
+        d.stepStream();
+        return;
+    }
+    d.pos = d.count() > 0 ? 0 : -1;
+}
+
+void Recordset::close()
+{
+    if (!d)
+        return;
+    d->stream.reset();
+    if (!d->tempTable.isEmpty()) {
+        try {
+            d->file.connection().exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteName(d->tempTable)));
+        } catch (const EngineError &) {
+        }
+    }
+    d.reset();
+}
+
+} // namespace db

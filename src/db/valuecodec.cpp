@@ -1,0 +1,300 @@
+#include "valuecodec.h"
+
+#include "engineerror.h"
+
+#include <QUuid>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+
+namespace db {
+
+namespace {
+
+[[noreturn]] void conversionFailed()
+{
+    raise(Err::ConversionError);
+}
+
+qint64 toWhole(const QVariant &value, qint64 low, qint64 high)
+{
+    bool ok = false;
+    double number = 0;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? StoredTrue : 0;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UChar: {
+        const qint64 whole = value.toLongLong();
+        if (whole < low || whole > high)
+            raise(Err::ConversionError);
+        return whole;
+    }
+    case QMetaType::QString:
+        number = value.toString().trimmed().toDouble(&ok);
+        break;
+    default:
+        number = value.toDouble(&ok);
+    }
+    if (!ok || !std::isfinite(number))
+        conversionFailed();
+    // The classic engine rounds half to even when it stores a fraction in a whole-number field.
+    const double rounded = std::nearbyint(number);
+    if (rounded < double(low) || rounded > double(high))
+        conversionFailed();
+    return qint64(rounded);
+}
+
+double toReal(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1.0 : 0.0;
+    bool ok = false;
+    const double number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
+                                                              : value.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        conversionFailed();
+    return number;
+}
+
+bool toBoolean(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed().toLower();
+        static const QStringList yes = {QStringLiteral("true"), QStringLiteral("yes"), QStringLiteral("on")};
+        static const QStringList no = {QStringLiteral("false"), QStringLiteral("no"), QStringLiteral("off")};
+        if (yes.contains(text))
+            return true;
+        if (no.contains(text))
+            return false;
+    }
+    return toReal(value) != 0.0;
+}
+
+int twoDigits(const QChar *p)
+{
+    if (!p[0].isDigit() || !p[1].isDigit())
+        return -1;
+    return (p[0].unicode() - '0') * 10 + (p[1].unicode() - '0');
+}
+
+} // namespace
+
+QString formatStoredDate(const QDateTime &value)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                             t.second());
+}
+
+QDateTime parseStoredDate(const QString &text)
+{
+    // Fast path for the stored form; other shapes go through the general parser.
+    if (text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
+        text[16] == ':') {
+        const QChar *p = text.constData();
+        const int hi = twoDigits(p), lo = twoDigits(p + 2);
+        const int month = twoDigits(p + 5), day = twoDigits(p + 8);
+        const int hour = twoDigits(p + 11), minute = twoDigits(p + 14), second = twoDigits(p + 17);
+        if (hi >= 0 && lo >= 0 && month >= 0 && day >= 0 && hour >= 0 && minute >= 0 && second >= 0) {
+            const QDate date(hi * 100 + lo, month, day);
+            const QTime time(hour, minute, second);
+            if (date.isValid() && time.isValid())
+                return QDateTime(date, time);
+        }
+    }
+    return parseUserDate(text);
+}
+
+QDateTime parseUserDate(const QString &input)
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return {};
+    static const char *const formats[] = {
+        "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss.zzz",
+        "yyyy-MM-dd HH:mm:ss.zzz", "M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP", "M/d/yyyy H:mm:ss",
+        "M/d/yyyy H:mm", "M/d/yyyy",
+    };
+    for (const char *format : formats) {
+        const QDateTime parsed = QDateTime::fromString(text, QLatin1String(format));
+        if (parsed.isValid())
+            return parsed;
+    }
+    const QDate dateOnly = QDate::fromString(text, Qt::ISODate);
+    if (dateOnly.isValid())
+        return QDateTime(dateOnly, QTime(0, 0));
+    const QTime timeOnly = QTime::fromString(text, QStringLiteral("H:mm:ss"));
+    if (timeOnly.isValid())
+        return QDateTime(QDate(1899, 12, 30), timeOnly); // the classic engine's day zero
+    return {};
+}
+
+QVariant convertForField(const QVariant &value, FieldType type)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    switch (type) {
+    case FieldType::Boolean:
+        return QVariant(toBoolean(value));
+    case FieldType::Byte:
+        return QVariant(int(toWhole(value, 0, 255)));
+    case FieldType::Integer:
+        return QVariant(int(toWhole(value, -32768, 32767)));
+    case FieldType::Long:
+        // Wider than the classic 32 bits so that files from other tools keep their large keys.
+        return QVariant(toWhole(value, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
+    case FieldType::Currency:
+        return QVariant(std::round(toReal(value) * 10000.0) / 10000.0);
+    case FieldType::Single:
+        return QVariant(double(float(toReal(value))));
+    case FieldType::Double:
+        return QVariant(toReal(value));
+    case FieldType::Date: {
+        if (value.typeId() == QMetaType::QDateTime)
+            return value;
+        if (value.typeId() == QMetaType::QDate)
+            return QVariant(QDateTime(value.toDate(), QTime(0, 0)));
+        if (value.typeId() == QMetaType::QString) {
+            const QDateTime parsed = parseUserDate(value.toString());
+            if (!parsed.isValid())
+                conversionFailed();
+            return QVariant(parsed);
+        }
+        // A number is a day count from the classic engine's day zero.
+        const double days = toReal(value);
+        const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+        return QVariant(zero.addMSecs(qint64(std::llround(days * 86400.0) * 1000)));
+    }
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (value.typeId() == QMetaType::Bool)
+            return QVariant(value.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+        if (value.typeId() == QMetaType::QDateTime)
+            return QVariant(formatStoredDate(value.toDateTime()));
+        return QVariant(value.toString());
+    case FieldType::LongBinary:
+        return QVariant(value.toByteArray());
+    case FieldType::Guid: {
+        const QUuid uuid(value.toString());
+        if (uuid.isNull() && !value.toString().trimmed().isEmpty())
+            conversionFailed();
+        return QVariant(uuid.toString(QUuid::WithBraces).toUpper());
+    }
+    }
+    conversionFailed();
+}
+
+void bindStored(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (type) {
+    case FieldType::Boolean:
+        sqlite3_bind_int64(stmt, index, value.toBool() ? StoredTrue : 0);
+        return;
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        return;
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double:
+        sqlite3_bind_double(stmt, index, value.toDouble());
+        return;
+    case FieldType::Date: {
+        const QByteArray text = formatStoredDate(value.toDateTime()).toLatin1();
+        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case FieldType::LongBinary: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob64(stmt, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+        return;
+    }
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Guid: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text64(stmt, index, text.constData(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        return;
+    }
+    }
+}
+
+QVariant readNatural(sqlite3_stmt *stmt, int col)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, col));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+                                          sqlite3_column_bytes(stmt, col)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, col)),
+                                   sqlite3_column_bytes(stmt, col)));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant readStored(sqlite3_stmt *stmt, int col, FieldType type)
+{
+    const int stored = sqlite3_column_type(stmt, col);
+    if (stored == SQLITE_NULL)
+        return QVariant();
+    switch (type) {
+    case FieldType::Boolean:
+        return QVariant(sqlite3_column_int64(stmt, col) != 0);
+    case FieldType::Byte:
+    case FieldType::Integer:
+        return QVariant(int(sqlite3_column_int64(stmt, col)));
+    case FieldType::Long: {
+        if (stored != SQLITE_INTEGER && stored != SQLITE_FLOAT)
+            return readNatural(stmt, col); // a foreign file may hold anything here
+        const qint64 whole = sqlite3_column_int64(stmt, col);
+        if (whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())
+            return QVariant(int(whole));
+        return QVariant(whole);
+    }
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double:
+        if (stored == SQLITE_TEXT || stored == SQLITE_BLOB)
+            return readNatural(stmt, col);
+        return QVariant(sqlite3_column_double(stmt, col));
+    case FieldType::Date: {
+        if (stored == SQLITE_TEXT) {
+            const QString text = QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+                                                     sqlite3_column_bytes(stmt, col));
+            const QDateTime parsed = parseStoredDate(text);
+            return parsed.isValid() ? QVariant(parsed) : QVariant(text);
+        }
+        return readNatural(stmt, col);
+    }
+    case FieldType::LongBinary:
+        if (stored == SQLITE_BLOB)
+            return readNatural(stmt, col);
+        return QVariant(readNatural(stmt, col).toByteArray());
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Guid:
+        if (stored == SQLITE_TEXT)
+            return readNatural(stmt, col);
+        return QVariant(readNatural(stmt, col).toString());
+    }
+    return readNatural(stmt, col);
+}
+
+} // namespace db

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "fieldtype.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+namespace db {
+
+// Converts a value given by a caller to what a field of that type holds: bool, int, qint64, double,
+// QString, QDateTime or QByteArray; a null QVariant stays Null. Throws 3421 when it cannot.
+QVariant convertForField(const QVariant &value, FieldType type);
+
+// Binds a value already converted by convertForField in the form the field is stored.
+void bindStored(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type);
+
+// Reads a column as a field of that type; typeless columns (expressions) keep SQLite's own type.
+QVariant readStored(sqlite3_stmt *stmt, int col, FieldType type);
+QVariant readNatural(sqlite3_stmt *stmt, int col);
+
+// Dates are stored as "yyyy-MM-dd hh:mm:ss" text, which sorts and compares correctly.
+QString formatStoredDate(const QDateTime &value);
+QDateTime parseStoredDate(const QString &text); // invalid when the text is no date
+QDateTime parseUserDate(const QString &text);   // also m/d/yyyy forms and ISO with 'T'
+
+} // namespace db

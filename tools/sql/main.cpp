@@ -1,0 +1,93 @@
+// prospectra-sql: runs one SQL text against a database file from the command line.
+#include "csvformat.h"
+
+#include "engine.h"
+#include "engineerror.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+const char usage[] = "usage: prospectra-sql [--create] [--password P] FILE.mdb [\"SQL\"]\n";
+
+void writeLine(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputs("\r\n", stdout);
+}
+
+bool returnsRows(const QString &sql)
+{
+    const QString head = sql.trimmed().section(QRegularExpression(QStringLiteral("\\s")), 0, 0).toUpper();
+    return head == QLatin1String("SELECT") || head == QLatin1String("TRANSFORM");
+}
+
+void printResult(db::Recordset &rs)
+{
+    QStringList header;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        header << csvField(rs.column(i).name);
+    writeLine(header.join(','));
+    while (!rs.eof()) {
+        QStringList fields;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            fields << csvField(rs.value(i));
+        writeLine(fields.join(','));
+        rs.moveNext();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    bool create = false;
+    QString password;
+    QStringList positional;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--create")) {
+            create = true;
+        } else if (args[i] == QLatin1String("--password") && i + 1 < args.size()) {
+            password = args[++i];
+        } else if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
+            std::fputs(usage, stdout);
+            return 0;
+        } else {
+            positional << args[i];
+        }
+    }
+    if (positional.isEmpty() || positional.size() > 2) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    const QString file = positional[0];
+    const QString sql = positional.value(1);
+    try {
+        db::Workspace ws = db::Engine::instance().defaultWorkspace();
+        db::Database database =
+            create ? ws.createDatabase(file, db::GeneralLocale, password)
+                   : ws.openDatabase(file, false, false, password.isEmpty() ? QString() : ";pwd=" + password);
+        if (sql.trimmed().isEmpty())
+            return 0;
+        if (returnsRows(sql)) {
+            db::Recordset rs = database.openRecordset(sql, db::RecordsetType::ForwardOnly);
+            printResult(rs);
+        } else {
+            const qint64 affected = database.execute(sql);
+            writeLine(QStringLiteral("%1 rows affected").arg(affected));
+        }
+        std::fflush(stdout);
+        return 0;
+    } catch (const db::EngineError &e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "Error %d: %s\n", e.number(), e.description().toUtf8().constData());
+        return 1;
+    }
+}
