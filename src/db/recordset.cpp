@@ -57,6 +57,19 @@ struct Recordset::Data {
     QList<bool> dirty;
     qint64 lastModified = 0;
     QHash<QByteArray, QString> insertSql;
+    QList<QByteArray> bound; // text bound to the statement being stepped, one per column
+    QList<QPair<int, QString>> defaults; // editable column -> its default as an SQLite expression
+
+    void findDefaults()
+    {
+        const TableSchema *table = file.catalogue().table(baseTable);
+        for (int i = 0; table && i < columns.size(); ++i) {
+            const FieldSchema *f = columns[i].sourceField.isEmpty() ? nullptr : table->field(columns[i].sourceField);
+            const QString expression = f ? defaultExpression(f->defaultValue, f->type) : QString();
+            if (!expression.isEmpty())
+                defaults << qMakePair(i, expression);
+        }
+    }
 
     qint64 count() const
     {
@@ -283,6 +296,8 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
         }
     }
     d.indexColumns();
+    if (d.updatable)
+        d.findDefaults();
     if (d.access == Access::Forward) {
         d.pos = 0;
         d.stepStream();
@@ -569,17 +584,10 @@ void Recordset::addNew()
     d.buffer = QList<QVariant>(d.columns.size());
     d.dirty = QList<bool>(d.columns.size(), false);
     // Show the defaults the engine will store, as the classic engine fills them in on AddNew.
-    const TableSchema *table = d.file.catalogue().table(d.baseTable);
-    for (int i = 0; table && i < d.columns.size(); ++i) {
-        const FieldSchema *f = d.columns[i].sourceField.isEmpty() ? nullptr : table->field(d.columns[i].sourceField);
-        if (!f || f->defaultValue.isEmpty())
-            continue;
-        const QString expression = defaultExpression(f->defaultValue, f->type);
-        if (expression.isEmpty())
-            continue;
+    for (const auto &[column, expression] : d.defaults) {
         Statement s = d.file.connection().cached(QStringLiteral("SELECT ") + expression);
         if (s.step())
-            d.buffer[i] = readStored(s.handle(), 0, f->type);
+            d.buffer[column] = readStored(s.handle(), 0, d.columns[column].type);
     }
     d.edit = EditMode::AddNew;
 }
@@ -604,6 +612,7 @@ void Recordset::update()
     if (d.edit == EditMode::None)
         raise(Err::UpdateWithoutEdit);
     Connection &connection = d.file.connection();
+    d.bound.resize(d.columns.size());
     QByteArray mask(d.columns.size(), '0');
     for (int i = 0; i < d.columns.size(); ++i) {
         if (d.dirty[i])
@@ -629,7 +638,7 @@ void Recordset::update()
         int bindAt = 1;
         for (int i = 0; i < d.columns.size(); ++i) {
             if (d.dirty[i])
-                bindStored(s.handle(), bindAt++, d.buffer[i], d.columns[i].type);
+                bindStored(s.handle(), bindAt++, d.buffer[i], d.columns[i].type, d.bound[i]);
         }
         s.exec();
         const qint64 key = connection.lastInsertRowId();
@@ -652,7 +661,7 @@ void Recordset::update()
         int bindAt = 1;
         for (int i = 0; i < d.columns.size(); ++i) {
             if (d.dirty[i])
-                bindStored(s.handle(), bindAt++, d.buffer[i], d.columns[i].type);
+                bindStored(s.handle(), bindAt++, d.buffer[i], d.columns[i].type, d.bound[i]);
         }
         s.bindInt(bindAt, key);
         s.exec();

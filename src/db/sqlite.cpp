@@ -171,7 +171,7 @@ QVariant Statement::columnValue(int col) const
 
 Connection::Connection(const QString &path, Mode mode) : m_path(path)
 {
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    int flags = SQLITE_OPEN_NOMUTEX; // each connection is used by one thread
     switch (mode) {
     case Mode::ReadWrite:
         flags |= SQLITE_OPEN_READWRITE;

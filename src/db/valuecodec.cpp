@@ -5,6 +5,7 @@
 #include <QUuid>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -85,12 +86,39 @@ int twoDigits(const QChar *p)
 
 } // namespace
 
-QString formatStoredDate(const QDateTime &value)
+namespace {
+
+// "yyyy-MM-dd hh:mm:ss" into a 19-byte buffer; runs for every date a record set writes.
+void writeStoredDate(const QDateTime &value, char *out)
 {
     const QDate d = value.date();
     const QTime t = value.time();
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
-                             t.second());
+    const auto put = [](char *at, int number, int digits) {
+        for (int i = digits - 1; i >= 0; --i) {
+            at[i] = char('0' + number % 10);
+            number /= 10;
+        }
+    };
+    put(out, std::clamp(d.year(), 0, 9999), 4);
+    out[4] = '-';
+    put(out + 5, d.month(), 2);
+    out[7] = '-';
+    put(out + 8, d.day(), 2);
+    out[10] = ' ';
+    put(out + 11, t.hour(), 2);
+    out[13] = ':';
+    put(out + 14, t.minute(), 2);
+    out[16] = ':';
+    put(out + 17, t.second(), 2);
+}
+
+} // namespace
+
+QString formatStoredDate(const QDateTime &value)
+{
+    char text[19];
+    writeStoredDate(value, text);
+    return QString::fromLatin1(text, 19);
 }
 
 QDateTime parseStoredDate(const QString &text)
@@ -174,6 +202,8 @@ QVariant convertForField(const QVariant &value, FieldType type)
     }
     case FieldType::Text:
     case FieldType::Memo:
+        if (value.typeId() == QMetaType::QString)
+            return value;
         if (value.typeId() == QMetaType::Bool)
             return QVariant(value.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
         if (value.typeId() == QMetaType::QDateTime)
@@ -191,7 +221,7 @@ QVariant convertForField(const QVariant &value, FieldType type)
     conversionFailed();
 }
 
-void bindStored(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type)
+void bindStored(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type, QByteArray &keepAlive)
 {
     if (!value.isValid() || value.isNull()) {
         sqlite3_bind_null(stmt, index);
@@ -211,21 +241,20 @@ void bindStored(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType 
     case FieldType::Double:
         sqlite3_bind_double(stmt, index, value.toDouble());
         return;
-    case FieldType::Date: {
-        const QByteArray text = formatStoredDate(value.toDateTime()).toLatin1();
-        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    case FieldType::Date:
+        keepAlive.resize(19);
+        writeStoredDate(value.toDateTime(), keepAlive.data());
+        sqlite3_bind_text(stmt, index, keepAlive.constData(), 19, SQLITE_STATIC);
         return;
-    }
-    case FieldType::LongBinary: {
-        const QByteArray bytes = value.toByteArray();
-        sqlite3_bind_blob64(stmt, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+    case FieldType::LongBinary:
+        keepAlive = value.toByteArray();
+        sqlite3_bind_blob64(stmt, index, keepAlive.constData(), keepAlive.size(), SQLITE_STATIC);
         return;
-    }
     case FieldType::Text:
     case FieldType::Memo:
     case FieldType::Guid: {
-        const QByteArray text = value.toString().toUtf8();
-        sqlite3_bind_text64(stmt, index, text.constData(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        keepAlive = value.toString().toUtf8();
+        sqlite3_bind_text64(stmt, index, keepAlive.constData(), keepAlive.size(), SQLITE_STATIC, SQLITE_UTF8);
         return;
     }
     }

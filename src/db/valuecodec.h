@@ -13,8 +13,9 @@ namespace db {
 // QString, QDateTime or QByteArray; a null QVariant stays Null. Throws 3421 when it cannot.
 QVariant convertForField(const QVariant &value, FieldType type);
 
-// Binds a value already converted by convertForField in the form the field is stored.
-void bindStored(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type);
+// Binds a value already converted by convertForField in the form the field is stored. Text is bound
+// without a copy from keepAlive, which must outlive the statement's next step.
+void bindStored(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type, QByteArray &keepAlive);
 
 // Reads a column as a field of that type; typeless columns (expressions) keep SQLite's own type.
 QVariant readStored(sqlite3_stmt *stmt, int col, FieldType type);
