@@ -247,7 +247,11 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
         }
     }
 
-    if (table && table->hasRowId && type != RecordsetType::ForwardOnly && !maxRecords) {
+    // A snapshot copies its rows at open: it must not follow later changes as a keyed set would.
+    const bool keyable = (type == RecordsetType::Dynaset || type == RecordsetType::Table) && !maxRecords;
+    if (type == RecordsetType::Table && !table)
+        raise(Err::InvalidOperation); // a table-type set opens a base table only
+    if (table && table->hasRowId && keyable) {
         d.access = Access::Keyed;
         d.baseTable = table->name;
         d.updatable = !readOnly && !table->isSystem();
@@ -273,7 +277,7 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
             d.streamSql = text;
             d.stream.emplace(file.connection().prepare(text));
             d.columns = describeColumns(catalogue, d.stream->handle(), QString());
-        } else if (plan.keyed && !maxRecords) {
+        } else if (plan.keyed && keyable) {
             d.access = Access::Keyed;
             d.baseTable = plan.baseTable;
             d.updatable = !readOnly && !catalogue.requireTable(plan.baseTable).isSystem();
@@ -431,7 +435,8 @@ void Recordset::move(qint64 rows)
             moveNext();
         return;
     }
-    if (d.count() == 0)
+    // Moving on from beyond an end is refused, as MoveNext there is; moving back from EOF is not.
+    if (d.count() == 0 || (rows > 0 && d.pos >= d.count()) || (rows < 0 && d.pos < 0))
         raise(Err::NoCurrentRecord);
     d.edit = EditMode::None;
     d.currentDeleted = false;

@@ -123,6 +123,11 @@ QString emitSqlite(const QList<SqlToken> &tokens, qsizetype from, qsizetype to)
         case SqlToken::Date:
             out += quoteText(t.text);
             break;
+        case SqlToken::Symbol:
+            // '/' always divides as real numbers. '*' and '/' bind equally from the left, so widening
+            // the left operand here widens exactly the operand that '/' takes.
+            out += t.text == QLatin1String("/") ? QStringLiteral("* 1.0 /") : t.text;
+            break;
         default:
             out += t.text;
         }
