@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libsqlite3-dev sqlite3
-    libgtest-dev libbenchmark-dev
+    libgtest-dev
 )
 missing=()
 for p in "${packages[@]}"; do
