@@ -56,6 +56,8 @@ const QHash<int, const char *> &descriptions()
         {Err::InvalidStatement,
          "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."},
         {Err::SyntaxInFrom, "Syntax error in FROM clause."},
+        {Err::SelectPunctuation, "The SELECT statement includes a reserved word or an argument name that is "
+                                 "misspelled or missing, or the punctuation is incorrect."},
         {Err::FieldTooSmall, "The field is too small to accept the amount of data you attempted to add. Try "
                              "inserting or pasting less data."},
         {Err::FieldNotUpdatable, "Field cannot be updated."},

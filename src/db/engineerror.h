@@ -53,6 +53,7 @@ enum : int {
     UnknownInsertField = 3127,
     InvalidStatement = 3129,
     SyntaxInFrom = 3131,
+    SelectPunctuation = 3141,
     FieldTooSmall = 3163,
     FieldNotUpdatable = 3164,
     RecordDeleted = 3167,
