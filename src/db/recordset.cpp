@@ -282,7 +282,7 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
             d.baseTable = plan.baseTable;
             d.updatable = !readOnly && !catalogue.requireTable(plan.baseTable).isSystem();
             d.rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(plan.columns, plan.from);
-            d.keysSql = QStringLiteral("SELECT _rowid_ FROM %1 %2").arg(plan.from, plan.tail);
+            d.keysSql = QStringLiteral("SELECT %1 FROM %2 %3").arg(plan.keyList, plan.from, plan.tail);
             Statement probe = file.connection().prepare(d.rowSql);
             d.columns = describeColumns(catalogue, probe.handle(), d.updatable ? d.baseTable : QString());
             d.fetchKeys();

@@ -5,6 +5,8 @@
 #include "sqlite.h"
 #include "valuecodec.h"
 
+#include <algorithm>
+
 namespace db {
 
 bool SqlToken::is(const char *word) const
@@ -344,6 +346,16 @@ bool isClauseWord(const SqlToken &t)
            t.is("JOIN") || t.is("INNER") || t.is("LEFT") || t.is("RIGHT") || t.is("OUTER") || t.is("IN");
 }
 
+// A call of an aggregate function folds many rows into one, so such a query has no row keys.
+bool isAggregateCall(const QList<SqlToken> &tokens, qsizetype k)
+{
+    static const char *const aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX", "FIRST", "LAST", "STDEV",
+                                             "STDEVP", "VAR", "VARP", "TOTAL", "GROUP_CONCAT"};
+    if (k + 1 >= tokens.size() || tokens[k + 1].kind != SqlToken::Symbol || tokens[k + 1].text != QLatin1String("("))
+        return false;
+    return std::any_of(std::begin(aggregates), std::end(aggregates), [&](const char *w) { return tokens[k].is(w); });
+}
+
 // SELECT list FROM one table [[AS] alias] [WHERE ...] [ORDER BY ...], with no grouping or joins.
 void planKeyedSelect(const QList<SqlToken> &tokens, const Catalogue &catalogue, SqlPlan &plan)
 {
@@ -358,7 +370,7 @@ void planKeyedSelect(const QList<SqlToken> &tokens, const Catalogue &catalogue, 
         if (depth != 0)
             continue;
         if (t.is("DISTINCT") || t.is("DISTINCTROW") || t.is("TOP") || t.is("INTO") || t.is("GROUP") ||
-            t.is("HAVING") || t.is("UNION") || t.is("JOIN"))
+            t.is("HAVING") || t.is("UNION") || t.is("JOIN") || isAggregateCall(tokens, k))
             return;
         if (fromAt < 0 && t.is("FROM"))
             fromAt = k;
@@ -384,6 +396,18 @@ void planKeyedSelect(const QList<SqlToken> &tokens, const Catalogue &catalogue, 
     plan.columns = emitSqlite(tokens, 1, fromAt);
     plan.from = emitSqlite(tokens, fromAt + 1, fromEnd);
     plan.tail = emitSqlite(tokens, whereAt);
+    // WHERE and ORDER BY may name a column by its alias in the select list; the keys query then
+    // selects the list too, so that the alias means the same there.
+    QStringList aliases;
+    for (qsizetype k = 2; k < fromAt; ++k) {
+        if (tokens[k - 1].is("AS") && (tokens[k].kind == SqlToken::Word || tokens[k].kind == SqlToken::Name))
+            aliases << tokens[k].text;
+    }
+    const bool tailUsesAlias = std::any_of(tokens.begin() + whereAt, tokens.end(), [&](const SqlToken &t) {
+        return (t.kind == SqlToken::Word || t.kind == SqlToken::Name) &&
+               aliases.contains(t.text, Qt::CaseInsensitive);
+    });
+    plan.keyList = tailUsesAlias ? QStringLiteral("_rowid_, ") + plan.columns : QStringLiteral("_rowid_");
 }
 
 } // namespace

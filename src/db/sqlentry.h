@@ -37,6 +37,7 @@ struct SqlPlan {
     QString from;    // the FROM clause's text, table and alias
     QString columns; // the select list
     QString tail;    // WHERE and ORDER BY
+    QString keyList; // what a query of the row keys selects: the key first, then what the tail needs
 
     TableSchema createTable; // CREATE TABLE
     QString dropTable;       // DROP TABLE
