@@ -700,7 +700,7 @@ void Catalogue::setTableAttributes(const QString &name, qint64 attributes)
 
 // ---- rebuilding -----------------------------------------------------------------------------
 
-void Catalogue::rebuild(const TableSchema &before, TableSchema after, bool renumber)
+void Catalogue::rebuild(const TableSchema &before, TableSchema &after, bool renumber)
 {
     const QString temp = before.name + QStringLiteral("~rebuild");
     m_connection.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quoteName(temp));
@@ -738,7 +738,11 @@ void Catalogue::rebuild(const TableSchema &before, TableSchema after, bool renum
         m_connection.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = (SELECT coalesce(max(rowid), 0) FROM %1) "
                                          "WHERE name = %2")
                               .arg(quoteName(after.name), quoteText(after.name)));
-    for (const IndexSchema &index : after.indexes) {
+    for (IndexSchema &index : after.indexes) {
+        // SQLite's own indexes behind UNIQUE and PRIMARY KEY constraints of another tool's table went with
+        // the old table; the new one keeps their rules in indexes of ours.
+        if (index.storedName.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            index.storedName = freeIndexName(after.name, index.name);
         for (const QString &sql : createIndexStatements(after.name, index))
             m_connection.exec(sql);
     }
@@ -771,6 +775,7 @@ void Catalogue::addField(const QString &tableName, FieldSchema field)
                                   .arg(quoteName(t.name), columnDefinition(after.fields.last())));
         t = after;
         storeFields(t);
+        storeIndexes(t);
         touch(t);
     });
     m_constraintFields.insert(t.fields.last().id, t.fields.last().name);
@@ -809,6 +814,7 @@ void Catalogue::dropField(const QString &tableName, const QString &fieldName)
                                   .arg(quoteName(t.name), quoteName(before.fields[at].name)));
         t = after;
         storeFields(t);
+        storeIndexes(t);
         touch(t);
     });
 }
@@ -881,6 +887,7 @@ void Catalogue::alterField(const QString &tableName, const QString &fieldName, c
         rebuild(before, after, false);
         t = after;
         storeFields(t);
+        storeIndexes(t);
         touch(t);
     });
 }

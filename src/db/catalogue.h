@@ -88,7 +88,8 @@ private:
     void bumpStamp();
     void assignFieldIds(TableSchema &table);
     QString freeIndexName(const QString &table, const QString &index) const;
-    void rebuild(const TableSchema &before, TableSchema after, bool renumber);
+    // Builds the table afresh from after (for changes SQLite cannot make in place), copying the rows.
+    void rebuild(const TableSchema &before, TableSchema &after, bool renumber);
     void checkNewField(const TableSchema &table, const FieldSchema &field) const;
     void sortTables();
     void loadProperties();
