@@ -19,13 +19,26 @@ bool accountExists(const QString &user, const QString &password)
 struct Workspace::Data {
     QString name;
     QString user;
-    QList<Database> databases;
+    // Not owned: a database closes with its last handle, whether or not the workspace lists it.
+    QList<std::weak_ptr<Database::Data>> databases;
     // Each open transaction level names the files it spans.
     QList<QList<std::shared_ptr<FileState>>> transactions;
     int savepointCounter = 0;
+
+    void remember(const Database &db);
 };
 
 Workspace::Workspace() = default;
+
+void Workspace::Data::remember(const Database &db)
+{
+    databases.removeIf([](const std::weak_ptr<Database::Data> &x) {
+        Database held;
+        held.d = x.lock();
+        return !held.isOpen();
+    });
+    databases << db.d;
+}
 
 Workspace::Data &Workspace::data() const
 {
@@ -52,8 +65,7 @@ Database Workspace::openDatabase(const QString &path, bool exclusive, bool readO
         raise(Err::NoInstallableIsam);
     const auto access = exclusive ? FileState::Access::Exclusive : FileState::Access::Shared;
     Database db = Database::openFile(path, access, readOnly, connect, parsed.value(QStringLiteral("pwd")));
-    w.databases.removeIf([](const Database &x) { return !x.isOpen(); });
-    w.databases << db;
+    w.remember(db);
     return db;
 }
 
@@ -69,15 +81,16 @@ Database Workspace::createDatabase(const QString &path, const QString &locale, c
     }
     const QString localeText = kept.isEmpty() ? QString() : ';' + kept.join(';');
     Database db = Database::createFile(path, localeText, secret);
-    w.databases.removeIf([](const Database &x) { return !x.isOpen(); });
-    w.databases << db;
+    w.remember(db);
     return db;
 }
 
 QList<Database> Workspace::databases() const
 {
     QList<Database> open;
-    for (const Database &db : data().databases) {
+    for (const std::weak_ptr<Database::Data> &entry : data().databases) {
+        Database db;
+        db.d = entry.lock();
         if (db.isOpen())
             open << db;
     }
@@ -134,7 +147,7 @@ void Workspace::close()
         return;
     while (!d->transactions.isEmpty())
         rollback();
-    for (Database &db : d->databases)
+    for (Database &db : databases())
         db.close();
     d->databases.clear();
 }
