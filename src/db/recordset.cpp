@@ -275,7 +275,7 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
         if (type == RecordsetType::ForwardOnly) {
             d.access = Access::Forward;
             d.streamSql = text;
-            d.stream.emplace(file.connection().prepare(text));
+            d.stream.emplace(prepareUserSql(file.connection(), text));
             d.columns = describeColumns(catalogue, d.stream->handle(), QString());
         } else if (plan.keyed && keyable) {
             d.access = Access::Keyed;
@@ -283,13 +283,13 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
             d.updatable = !readOnly && !catalogue.requireTable(plan.baseTable).isSystem();
             d.rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(plan.columns, plan.from);
             d.keysSql = QStringLiteral("SELECT %1 FROM %2 %3").arg(plan.keyList, plan.from, plan.tail);
-            Statement probe = file.connection().prepare(d.rowSql);
+            Statement probe = prepareUserSql(file.connection(), d.rowSql);
             d.columns = describeColumns(catalogue, probe.handle(), d.updatable ? d.baseTable : QString());
             d.fetchKeys();
         } else {
             // Joins, grouping and the like are copied aside once, in query order, and read by row number.
             d.access = Access::Numbered;
-            Statement probe = file.connection().prepare(text);
+            Statement probe = prepareUserSql(file.connection(), text);
             d.columns = describeColumns(catalogue, probe.handle(), QString());
             d.tempTable = QStringLiteral("rs_copy_%1").arg(++tempCounter);
             d.copySql = text;

@@ -125,6 +125,15 @@ QString emitSqlite(const QList<SqlToken> &tokens, qsizetype from, qsizetype to)
         case SqlToken::Date:
             out += quoteText(t.text);
             break;
+        case SqlToken::Word:
+            // The dialect's yes/no constants, in the form yes/no fields store them.
+            if (t.is("TRUE") || t.is("YES"))
+                out += QString::number(StoredTrue);
+            else if (t.is("FALSE") || t.is("NO"))
+                out += QStringLiteral("0");
+            else
+                out += t.text;
+            break;
         case SqlToken::Symbol:
             // '/' always divides as real numbers. '*' and '/' bind equally from the left, so widening
             // the left operand here widens exactly the operand that '/' takes.
@@ -292,8 +301,10 @@ TableSchema parseCreateTable(const QList<SqlToken> &tokens)
         QString word = typeToken.text.toUpper();
         if (typeToken.kind != SqlToken::Word)
             r.fail();
-        if ((word == QLatin1String("DATE") || word == QLatin1String("YES")) && r.acceptSymbol("/"))
-            r.next(); // DATE/TIME and YES/NO
+        if (word == QLatin1String("DATE") && r.acceptSymbol("/"))
+            r.expect("TIME");
+        else if (word == QLatin1String("YES") && r.acceptSymbol("/"))
+            r.expect("NO");
         const auto type = std::find_if(std::begin(typeWords), std::end(typeWords),
                                        [&](const TypeWord &t) { return word == QLatin1String(t.word); });
         if (type == std::end(typeWords))
@@ -328,6 +339,8 @@ TableSchema parseCreateTable(const QList<SqlToken> &tokens)
             } else if (r.accept("DEFAULT")) {
                 const SqlToken value = r.next();
                 field.defaultValue = value.kind == SqlToken::Text ? '"' + value.text + '"' : value.text;
+            } else if (!name.isEmpty()) {
+                r.fail(); // a constraint name must name a constraint
             } else {
                 break;
             }
@@ -337,6 +350,12 @@ TableSchema parseCreateTable(const QList<SqlToken> &tokens)
     r.expectSymbol(")");
     if (!r.atEnd())
         r.fail();
+    for (const IndexSchema &index : std::as_const(table.indexes)) {
+        for (const IndexField &f : index.fields) {
+            if (table.fieldIndex(f.name) < 0)
+                raise(Err::InvalidFieldInIndex, f.name);
+        }
+    }
     return table;
 }
 
@@ -410,13 +429,55 @@ void planKeyedSelect(const QList<SqlToken> &tokens, const Catalogue &catalogue, 
     plan.keyList = tailUsesAlias ? QStringLiteral("_rowid_, ") + plan.columns : QStringLiteral("_rowid_");
 }
 
+// Parentheses must pair up, and '?' is no part of the dialect outside text: SQLite would take it for a
+// parameter and quietly bind Null to it.
+void checkBalance(const QList<SqlToken> &tokens)
+{
+    int depth = 0;
+    for (const SqlToken &t : tokens) {
+        if (t.kind != SqlToken::Symbol)
+            continue;
+        if (t.text == QLatin1String("("))
+            ++depth;
+        else if (t.text == QLatin1String(")"))
+            --depth;
+        if (depth < 0 || t.text == QLatin1String("?"))
+            raise(Err::SyntaxInExpression, t.text);
+    }
+    if (depth != 0)
+        raise(Err::SyntaxInExpression, QStringLiteral("("));
+}
+
+// The name that follows the first use of a word at the top level ("INTO t", "FROM t").
+QString nameAfter(const QList<SqlToken> &tokens, const char *word)
+{
+    for (qsizetype k = 0; k + 1 < tokens.size(); ++k) {
+        if (tokens[k].is(word))
+            return tokens[k + 1].text;
+    }
+    return {};
+}
+
 } // namespace
+
+Statement prepareUserSql(Connection &connection, const QString &sqlite)
+{
+    try {
+        return connection.prepare(sqlite);
+    } catch (const EngineError &e) {
+        // What SQLite cannot prepare and the error mapping cannot name is a fault of the text itself.
+        if (e.number() != Err::ReservedError)
+            throw;
+        raise(Err::SyntaxInExpression, e.description());
+    }
+}
 
 SqlPlan planSql(const QString &sql, const Catalogue &catalogue)
 {
     const QList<SqlToken> tokens = tokenizeSql(sql);
     if (tokens.isEmpty())
         raise(Err::InvalidStatement);
+    checkBalance(tokens);
     SqlPlan plan;
     plan.sqlite = emitSqlite(tokens);
     const SqlToken &first = tokens.first();
@@ -425,10 +486,13 @@ SqlPlan planSql(const QString &sql, const Catalogue &catalogue)
         planKeyedSelect(tokens, catalogue, plan);
     } else if (first.is("INSERT")) {
         plan.kind = SqlKind::Insert;
+        plan.target = nameAfter(tokens, "INTO");
     } else if (first.is("UPDATE")) {
         plan.kind = SqlKind::Update;
+        plan.target = tokens.size() > 1 ? tokens[1].text : QString();
     } else if (first.is("DELETE")) {
         plan.kind = SqlKind::Delete;
+        plan.target = nameAfter(tokens, "FROM");
     } else if (first.is("CREATE") && tokens.size() > 1 && tokens[1].is("TABLE")) {
         plan.kind = SqlKind::CreateTable;
         plan.createTable = parseCreateTable(tokens);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "schema.h"
+#include "sqlite.h"
 
 #include <QList>
 #include <QString>
@@ -39,10 +40,15 @@ struct SqlPlan {
     QString tail;    // WHERE and ORDER BY
     QString keyList; // what a query of the row keys selects: the key first, then what the tail needs
 
+    QString target; // the table an INSERT, UPDATE or DELETE writes
+
     TableSchema createTable; // CREATE TABLE
     QString dropTable;       // DROP TABLE
 };
 
 SqlPlan planSql(const QString &sql, const Catalogue &catalogue);
+
+// Prepares a statement made from a user's SQL text; a fault SQLite finds in it raises 3075.
+Statement prepareUserSql(Connection &connection, const QString &sqlite);
 
 } // namespace db
