@@ -49,6 +49,10 @@ const QHash<int, const char *> &descriptions()
         {Err::SyntaxInExpression, "Syntax error in query expression '|'."},
         {Err::TableNotFound, "The database engine cannot find the input table or query '|'. Make sure it "
                              "exists and that its name is spelled correctly."},
+        {Err::AmbiguousField, "The specified field '|' could refer to more than one table listed in the FROM clause "
+                              "of your SQL statement."},
+        {Err::UndefinedFunction, "Undefined function '|' in expression."},
+        {Err::CircularReference, "Circular reference caused by '|'."},
         {Err::InvalidName, "'|' is not a valid name. Make sure that it does not include invalid characters or "
                            "punctuation and that it is not too long."},
         {Err::UnknownInsertField, "The INSERT INTO statement contains the following unknown field name: '|'. "

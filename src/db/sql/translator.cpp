@@ -1,0 +1,1063 @@
+#include "translator.h"
+
+#include "catalogue.h"
+#include "engineerror.h"
+#include "astdump.h"
+#include "parser.h"
+#include "typewords.h"
+#include "sqlite.h"
+
+#include <QHash>
+
+#include <functional>
+
+namespace db::sql {
+
+namespace {
+
+ValueType valueTypeOf(FieldType type)
+{
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Guid:
+        return ValueType::Text;
+    case FieldType::Date:
+        return ValueType::Date;
+    case FieldType::Boolean:
+        return ValueType::Boolean;
+    case FieldType::LongBinary:
+        return ValueType::Unknown;
+    default:
+        return ValueType::Number;
+    }
+}
+
+bool isTextLike(ValueType t)
+{
+    return t == ValueType::Text || t == ValueType::Unknown;
+}
+
+// A source of rows in FROM, as a query sees it.
+struct Source {
+    QString alias; // the name that qualifies its columns
+    QList<OutputColumn> columns;
+    QString table; // the base table, when the source is one
+};
+
+struct Scope {
+    const Scope *outer = nullptr;
+    QList<Source> sources;
+    QList<OutputColumn> aliases; // select-list aliases, which ORDER BY and HAVING may name
+    bool aggregate = false;      // the select groups or aggregates: single-table keying is off
+};
+
+// Where an expression stands: a value shows True as -1, a condition only needs to be true.
+enum class Context { Value, Condition };
+
+struct Emitted {
+    QString sql;
+    ValueType type = ValueType::Unknown;
+    bool boolean = false; // a comparison or logical operation (1/0 in SQLite)
+};
+
+QStringList sourceNames(const db::sql::Select &s);
+void andTerms(const Expr &e, std::vector<const Expr *> &terms);
+bool isGroupingColumn(const Expr &e, const db::sql::Select &s, const QStringList &inner);
+bool isOuterColumn(const Expr &e, const QStringList &inner);
+bool namesOnlyGroupingColumns(const Expr &e, const db::sql::Select &s);
+
+class Translator
+{
+public:
+    explicit Translator(const Catalogue &catalogue) : m_catalogue(catalogue) {}
+
+    Translation statement(const Statement &s);
+
+    // How an IN subquery is rewritten when its correlation can be lifted: HAVING terms to leave out and
+    // grouping expressions to add to its select list.
+    struct Rewrite {
+        std::vector<const Expr *> skipHaving;
+        std::vector<const Expr *> extraItems;
+    };
+
+    QString select(const Select &s, const Scope *outer, QList<OutputColumn> *columns, Translation *keyed = nullptr,
+                   const Rewrite *rewrite = nullptr);
+
+private:
+    Emitted expr(const Expr &e, const Scope &scope, Context context);
+    QString value(const Expr &e, const Scope &scope) { return asValue(expr(e, scope, Context::Value)); }
+    QString condition(const Expr &e, const Scope &scope) { return expr(e, scope, Context::Condition).sql; }
+    static QString asValue(const Emitted &e) { return e.boolean ? QStringLiteral("(-(%1))").arg(e.sql) : e.sql; }
+
+    Emitted column(const Expr &e, const Scope &scope);
+    Emitted binaryOp(const Expr &e, const Scope &scope);
+    Emitted call(const Expr &e, const Scope &scope);
+    Emitted like(const Expr &e, const Scope &scope);
+    Emitted in(const Expr &e, const Scope &scope);
+
+    QString source(const TableRef &ref, Scope &scope);
+    Source tableSource(const QString &name, const QString &alias, const QString &external, QString *sql);
+    QList<OutputColumn> starColumns(const Scope &scope, const QString &qualifier) const;
+    QString attach(const QString &external);
+    [[noreturn]] void missingName(const QString &name);
+
+    QString targetTable(const Target &target, const TableSchema **schema);
+    QString insert(const Statement &s, Translation *t);
+    QString update(const Statement &s);
+    QString remove(const Statement &s);
+    const TableRef *changedTable(const Statement &s, const QString &qualifier);
+    static FieldSchema fieldOf(const ColumnDef &c);
+    static IndexSchema constraintIndex(const TableConstraint &c);
+    static TableSchema createTable(const Statement &s);
+
+    const Catalogue &m_catalogue;
+    QStringList m_inlining; // saved queries being inlined, to refuse cycles
+    QSet<QString> m_parameters;
+    QList<Attachment> m_attachments;
+};
+
+// ---- names ----------------------------------------------------------------------------------
+
+[[noreturn]] void Translator::missingName(const QString &name)
+{
+    m_parameters.insert(name.toLower());
+    raise(Err::ParametersExpected, QString::number(m_parameters.size()));
+}
+
+QString Translator::attach(const QString &external)
+{
+    // ";DATABASE=path" or "Format;DATABASE=folder"
+    const qsizetype semicolon = external.indexOf(';');
+    const QString format = semicolon < 0 ? external : external.left(semicolon).trimmed();
+    QString path;
+    for (const QString &part : external.mid(semicolon + 1).split(';')) {
+        const qsizetype eq = part.indexOf('=');
+        if (eq > 0 && part.left(eq).trimmed().compare(QLatin1String("DATABASE"), Qt::CaseInsensitive) == 0)
+            path = part.mid(eq + 1).trimmed();
+    }
+    if (!format.isEmpty())
+        raise(Err::NoInstallableIsam);
+    if (path.isEmpty())
+        raise(Err::SyntaxInFrom);
+    for (const Attachment &a : std::as_const(m_attachments)) {
+        if (a.path == path)
+            return a.schema;
+    }
+    Attachment a;
+    a.schema = QStringLiteral("ext%1").arg(m_attachments.size() + 1);
+    a.path = path;
+    a.connect = format;
+    m_attachments << a;
+    return a.schema;
+}
+
+Source Translator::tableSource(const QString &name, const QString &alias, const QString &external, QString *sql)
+{
+    Source src;
+    src.alias = alias.isEmpty() ? name : alias;
+    if (!external.isEmpty()) {
+        // The other file's catalogue is read when the statement runs; here its columns stay unknown.
+        const QString schema = attach(external);
+        *sql = QStringLiteral("%1.%2").arg(schema, quoteName(name));
+        if (!alias.isEmpty() || true)
+            *sql += QStringLiteral(" AS ") + quoteName(src.alias);
+        src.columns.clear();
+        src.table.clear();
+        return src;
+    }
+    if (const TableSchema *t = m_catalogue.table(name)) {
+        for (const FieldSchema &f : t->fields)
+            src.columns << OutputColumn{f.name, valueTypeOf(f.type), f, t->name};
+        src.table = t->name;
+        *sql = quoteName(t->name);
+        if (!alias.isEmpty())
+            *sql += QStringLiteral(" AS ") + quoteName(alias);
+        return src;
+    }
+    if (const QuerySchema *q = m_catalogue.query(name)) {
+        for (const QString &open : std::as_const(m_inlining)) {
+            if (sameName(open, q->name))
+                raise(Err::CircularReference, q->name);
+        }
+        m_inlining << q->name;
+        const Statement inner = parse(q->sql);
+        if (inner.kind != Statement::Kind::Select || inner.select->into)
+            raise(Err::TableNotFound, name);
+        QList<OutputColumn> columns;
+        const QString text = select(*inner.select, nullptr, &columns);
+        m_inlining.removeLast();
+        src.columns = columns;
+        *sql = QStringLiteral("(%1) AS %2").arg(text, quoteName(src.alias));
+        return src;
+    }
+    raise(Err::TableNotFound, name);
+}
+
+QString Translator::source(const TableRef &ref, Scope &scope)
+{
+    switch (ref.kind) {
+    case TableRef::Kind::Table: {
+        QString sql;
+        scope.sources << tableSource(ref.name, ref.alias, ref.external, &sql);
+        return sql;
+    }
+    case TableRef::Kind::Subquery: {
+        QList<OutputColumn> columns;
+        const QString text = select(*ref.subquery, scope.outer, &columns);
+        const QString alias = ref.alias.isEmpty() ? QStringLiteral("Query%1").arg(scope.sources.size() + 1) : ref.alias;
+        scope.sources << Source{alias, columns, QString()};
+        return QStringLiteral("(%1) AS %2").arg(text, quoteName(alias));
+    }
+    case TableRef::Kind::Join: {
+        static const char *const words[] = {"INNER JOIN", "LEFT JOIN", "RIGHT JOIN"};
+        const QString left = source(*ref.left, scope);
+        const QString right = source(*ref.right, scope);
+        const QString on = condition(*ref.on, scope);
+        return QStringLiteral("(%1 %2 %3 ON %4)").arg(left, QLatin1String(words[int(ref.join)]), right, on);
+    }
+    }
+    raise(Err::SyntaxInFrom);
+}
+
+QList<OutputColumn> Translator::starColumns(const Scope &scope, const QString &qualifier) const
+{
+    QList<OutputColumn> columns;
+    for (const Source &s : scope.sources) {
+        if (qualifier.isEmpty() || sameName(s.alias, qualifier))
+            columns << s.columns;
+    }
+    return columns;
+}
+
+Emitted Translator::column(const Expr &e, const Scope &scope)
+{
+    const QString &name = e.text;
+    for (const Scope *level = &scope; level; level = level->outer) {
+        if (!e.qualifier.isEmpty()) {
+            for (const Source &s : level->sources) {
+                if (!sameName(s.alias, e.qualifier))
+                    continue;
+                if (s.columns.isEmpty() && s.table.isEmpty()) // another file's table: checked when run
+                    return {quoteName(s.alias) + '.' + quoteName(name), ValueType::Unknown};
+                for (const OutputColumn &c : s.columns) {
+                    if (sameName(c.name, name))
+                        return {quoteName(s.alias) + '.' + quoteName(c.name), c.type};
+                }
+                missingName(e.qualifier + '.' + name);
+            }
+            continue;
+        }
+        const Source *found = nullptr;
+        const OutputColumn *foundColumn = nullptr;
+        bool unknownSource = false;
+        for (const Source &s : level->sources) {
+            if (s.columns.isEmpty() && s.table.isEmpty())
+                unknownSource = true;
+            for (const OutputColumn &c : s.columns) {
+                if (!sameName(c.name, name))
+                    continue;
+                if (found && found != &s)
+                    raise(Err::AmbiguousField, name);
+                found = &s;
+                foundColumn = &c;
+            }
+        }
+        if (found) {
+            // An outer query's column is qualified so that an inner source cannot capture it.
+            const QString sql = level == &scope ? quoteName(foundColumn->name)
+                                                : quoteName(found->alias) + '.' + quoteName(foundColumn->name);
+            return {sql, foundColumn->type};
+        }
+        for (const OutputColumn &alias : level->aliases) {
+            if (sameName(alias.name, name))
+                return {quoteName(alias.name), alias.type};
+        }
+        if (unknownSource)
+            return {quoteName(name), ValueType::Unknown};
+    }
+    missingName(e.qualifier.isEmpty() ? name : e.qualifier + '.' + name);
+}
+
+// ---- expressions ----------------------------------------------------------------------------
+
+Emitted Translator::expr(const Expr &e, const Scope &scope, Context context)
+{
+    switch (e.kind) {
+    case Expr::Kind::Null:
+        return {QStringLiteral("NULL"), ValueType::Unknown};
+    case Expr::Kind::Boolean:
+        return {e.flag ? QStringLiteral("-1") : QStringLiteral("0"), ValueType::Boolean};
+    case Expr::Kind::Number:
+        return {e.text, ValueType::Number};
+    case Expr::Kind::Text:
+        return {quoteText(e.text), ValueType::Text};
+    case Expr::Kind::Date:
+        return {quoteText(e.text), ValueType::Date};
+    case Expr::Kind::Column:
+        return column(e, scope);
+    case Expr::Kind::Star:
+        raise(Err::SyntaxInExpression, QStringLiteral("*"));
+    case Expr::Kind::Parameter:
+        missingName(QStringLiteral("?%1").arg(e.position));
+    case Expr::Kind::Unary: {
+        if (e.op == QLatin1String("NOT"))
+            return {QStringLiteral("(NOT %1)").arg(condition(*e.args[0], scope)), ValueType::Boolean, true};
+        const Emitted operand = expr(*e.args[0], scope, Context::Value);
+        return {QStringLiteral("(%1%2)").arg(e.op, asValue(operand)), ValueType::Number};
+    }
+    case Expr::Kind::Binary:
+        return binaryOp(e, scope);
+    case Expr::Kind::Call:
+        return call(e, scope);
+    case Expr::Kind::Like:
+        return like(e, scope);
+    case Expr::Kind::In:
+        return in(e, scope);
+    case Expr::Kind::Between: {
+        const Emitted subject = expr(*e.args[0], scope, Context::Value);
+        const QString collate = isTextLike(subject.type) ? QStringLiteral(" COLLATE NOCASE") : QString();
+        return {QStringLiteral("(%1%2 %3BETWEEN %4 AND %5)")
+                    .arg(asValue(subject), collate, e.negated ? QStringLiteral("NOT ") : QString(),
+                         value(*e.args[1], scope), value(*e.args[2], scope)),
+                ValueType::Boolean, true};
+    }
+    case Expr::Kind::IsNull:
+        return {QStringLiteral("(%1 IS %2NULL)").arg(value(*e.args[0], scope), e.negated ? QStringLiteral("NOT ") : QString()),
+                ValueType::Boolean, true};
+    case Expr::Kind::Exists: {
+        QList<OutputColumn> ignored;
+        return {QStringLiteral("(EXISTS (%1))").arg(select(*e.subquery, &scope, &ignored)), ValueType::Boolean, true};
+    }
+    case Expr::Kind::Subquery: {
+        QList<OutputColumn> columns;
+        const QString text = select(*e.subquery, &scope, &columns);
+        return {'(' + text + ')', columns.isEmpty() ? ValueType::Unknown : columns.first().type};
+    }
+    }
+    Q_UNUSED(context);
+    raise(Err::SyntaxInExpression);
+}
+
+Emitted Translator::binaryOp(const Expr &e, const Scope &scope)
+{
+    const QString &op = e.op;
+    if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
+        return {QStringLiteral("(%1 %2 %3)").arg(condition(*e.args[0], scope), op, condition(*e.args[1], scope)),
+                ValueType::Boolean, true};
+    }
+    if (op == QLatin1String("XOR") || op == QLatin1String("EQV") || op == QLatin1String("IMP")) {
+        const QString a = QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(condition(*e.args[0], scope));
+        const QString b = QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(condition(*e.args[1], scope));
+        const QString form = op == QLatin1String("XOR")   ? QStringLiteral("(%1 <> %2)")
+                             : op == QLatin1String("EQV") ? QStringLiteral("(%1 = %2)")
+                                                          : QStringLiteral("(%1 <= %2)");
+        return {form.arg(a, b), ValueType::Boolean, true};
+    }
+    const Emitted a = expr(*e.args[0], scope, Context::Value);
+    const Emitted b = expr(*e.args[1], scope, Context::Value);
+    const QString l = asValue(a), r = asValue(b);
+    static const QStringList comparisons = {"=", "<>", "<", ">", "<=", ">="};
+    if (comparisons.contains(op)) {
+        // Text compares without regard to case, as the classic engine does.
+        const bool text = (isTextLike(a.type) && isTextLike(b.type)) ||
+                          a.type == ValueType::Text || b.type == ValueType::Text;
+        return {QStringLiteral("(%1 %2 %3%4)").arg(l, op, r, text ? QStringLiteral(" COLLATE NOCASE") : QString()),
+                ValueType::Boolean, true};
+    }
+    if (op == QLatin1String("+")) {
+        if (a.type == ValueType::Number && b.type == ValueType::Number)
+            return {QStringLiteral("(%1 + %2)").arg(l, r), ValueType::Number};
+        if (a.type == ValueType::Text && b.type == ValueType::Text)
+            return {QStringLiteral("(%1 || %2)").arg(l, r), ValueType::Text}; // Null propagates
+        const ValueType type = a.type == ValueType::Date || b.type == ValueType::Date ? ValueType::Date
+                               : a.type == ValueType::Text || b.type == ValueType::Text ? ValueType::Text
+                                                                                         : ValueType::Unknown;
+        return {QStringLiteral("jet_plus(%1, %2)").arg(l, r), type};
+    }
+    if (op == QLatin1String("&"))
+        return {QStringLiteral("jet_concat(%1, %2)").arg(l, r), ValueType::Text};
+    if (op == QLatin1String("-")) {
+        if (a.type == ValueType::Date || b.type == ValueType::Date)
+            return {QStringLiteral("jet_minus(%1, %2)").arg(l, r), b.type == ValueType::Date ? ValueType::Number : ValueType::Date};
+        return {QStringLiteral("(%1 - %2)").arg(l, r), ValueType::Number};
+    }
+    if (op == QLatin1String("*"))
+        return {QStringLiteral("(%1 * %2)").arg(l, r), ValueType::Number};
+    if (op == QLatin1String("/"))
+        return {QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(l, r), ValueType::Number};
+    if (op == QLatin1String("\\"))
+        return {QStringLiteral("jet_intdiv(%1, %2)").arg(l, r), ValueType::Number};
+    if (op == QLatin1String("MOD"))
+        return {QStringLiteral("jet_mod(%1, %2)").arg(l, r), ValueType::Number};
+    if (op == QLatin1String("^"))
+        return {QStringLiteral("pow(%1, %2)").arg(l, r), ValueType::Number};
+    raise(Err::SyntaxInExpression, op);
+}
+
+// The classic wildcards * ? # [a-z] [!a] as an SQLite LIKE pattern, when they translate exactly.
+bool likePattern(const QString &pattern, QString *out)
+{
+    QString result;
+    for (const QChar c : pattern) {
+        if (c == '*')
+            result += '%';
+        else if (c == '?')
+            result += '_';
+        else if (c == '#' || c == '[' || c == ']')
+            return false;
+        else if (c == '%' || c == '_' || c == '\\')
+            result += QStringLiteral("\\") + c;
+        else
+            result += c;
+    }
+    *out = result;
+    return true;
+}
+
+Emitted Translator::like(const Expr &e, const Scope &scope)
+{
+    const QString subject = value(*e.args[0], scope);
+    const QString negation = e.negated ? QStringLiteral("NOT ") : QString();
+    QString pattern;
+    if (e.args[1]->kind == Expr::Kind::Text && likePattern(e.args[1]->text, &pattern))
+        return {QStringLiteral("(%1 %2LIKE %3 ESCAPE '\\')").arg(subject, negation, quoteText(pattern)), ValueType::Boolean, true};
+    return {QStringLiteral("(%1jet_like(%2, %3))").arg(negation, subject, value(*e.args[1], scope)), ValueType::Boolean, true};
+}
+
+Emitted Translator::in(const Expr &e, const Scope &scope)
+{
+    const Emitted subject = expr(*e.args[0], scope, Context::Value);
+    const QString collate = isTextLike(subject.type) ? QStringLiteral(" COLLATE NOCASE") : QString();
+    const QString negation = e.negated ? QStringLiteral("NOT ") : QString();
+    if (!e.subquery) {
+        QStringList items;
+        for (size_t i = 1; i < e.args.size(); ++i)
+            items << value(*e.args[i], scope);
+        return {QStringLiteral("(%1%2 %3IN (%4))").arg(asValue(subject), collate, negation, items.join(QStringLiteral(", "))),
+                ValueType::Boolean, true};
+    }
+    // x IN (SELECT .. GROUP BY g .. HAVING .. AND g = outer.c) asks, for each outer row, for one group:
+    // lifted out as (x, outer.c) IN (SELECT .., g .. GROUP BY g HAVING ..) the subquery runs once.
+    Rewrite rewrite;
+    QStringList outerValues;
+    const Select &sub = *e.subquery;
+    if (!e.negated && sub.having && !sub.unionNext) {
+        const QStringList inner = sourceNames(sub);
+        std::vector<const Expr *> terms;
+        andTerms(*sub.having, terms);
+        for (const Expr *term : terms) {
+            if (term->kind != Expr::Kind::Binary || term->op != QLatin1String("="))
+                continue;
+            for (int side = 0; side < 2; ++side) {
+                const Expr &group = *term->args[side];
+                const Expr &outerSide = *term->args[1 - side];
+                if (isGroupingColumn(group, sub, inner) && isOuterColumn(outerSide, inner)) {
+                    rewrite.skipHaving.push_back(term);
+                    rewrite.extraItems.push_back(&group);
+                    outerValues << value(outerSide, scope);
+                    break;
+                }
+            }
+        }
+    }
+    QList<OutputColumn> columns;
+    if (rewrite.skipHaving.empty()) {
+        const QString inner = select(sub, &scope, &columns);
+        return {QStringLiteral("(%1%2 %3IN (%4))").arg(asValue(subject), collate, negation, inner), ValueType::Boolean, true};
+    }
+    const QString inner = select(sub, &scope, &columns, nullptr, &rewrite);
+    return {QStringLiteral("((%1, %2) IN (%3))").arg(asValue(subject), outerValues.join(QStringLiteral(", ")), inner),
+            ValueType::Boolean, true};
+}
+
+// ---- functions ------------------------------------------------------------------------------
+
+struct FunctionRule {
+    const char *name;
+    int minArgs;
+    int maxArgs;
+    ValueType type;
+    const char *form; // %1.. are the arguments; "*" marks a plain SQLite function of the same arguments
+};
+
+// The dialect's functions, by name without regard to case; "$" forms share the plain form's rule.
+const FunctionRule functionRules[] = {
+    {"LEFT", 2, 2, ValueType::Text, "substr(%1, 1, max(%2, 0))"},
+    {"RIGHT", 2, 2, ValueType::Text, "jet_right(%1, %2)"},
+    {"MID", 2, 3, ValueType::Text, "jet_mid(*)"},
+    {"LEN", 1, 1, ValueType::Number, "length(%1)"},
+    {"TRIM", 1, 1, ValueType::Text, "trim(%1, ' ')"},
+    {"LTRIM", 1, 1, ValueType::Text, "ltrim(%1, ' ')"},
+    {"RTRIM", 1, 1, ValueType::Text, "rtrim(%1, ' ')"},
+    {"UCASE", 1, 1, ValueType::Text, "jet_ucase(%1)"},
+    {"LCASE", 1, 1, ValueType::Text, "jet_lcase(%1)"},
+    {"INSTR", 2, 3, ValueType::Number, "jet_instr(*)"},
+    {"STR", 1, 1, ValueType::Text, "jet_str(%1)"},
+    {"VAL", 1, 1, ValueType::Number, "jet_val(%1)"},
+    {"CSTR", 1, 1, ValueType::Text, "jet_cstr(%1)"},
+    {"CINT", 1, 1, ValueType::Number, "jet_cint(%1, 16)"},
+    {"CLNG", 1, 1, ValueType::Number, "jet_cint(%1, 32)"},
+    {"CDBL", 1, 1, ValueType::Number, "jet_cdbl(%1)"},
+    {"CSNG", 1, 1, ValueType::Number, "jet_cdbl(%1)"},
+    {"CCUR", 1, 1, ValueType::Number, "round(jet_cdbl(%1), 4)"},
+    {"CDATE", 1, 1, ValueType::Date, "jet_cdate(%1)"},
+    {"DATEVALUE", 1, 1, ValueType::Date, "substr(jet_cdate(%1), 1, 10) || ' 00:00:00'"},
+    {"NZ", 1, 2, ValueType::Unknown, "jet_nz(*)"},
+    {"DATE", 0, 0, ValueType::Date, "strftime('%Y-%m-%d 00:00:00', 'now', 'localtime')"},
+    {"NOW", 0, 0, ValueType::Date, "strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')"},
+    {"TIME", 0, 0, ValueType::Date, "strftime('1899-12-30 %H:%M:%S', 'now', 'localtime')"},
+    {"YEAR", 1, 1, ValueType::Number, "CAST(strftime('%Y', %1) AS INTEGER)"},
+    {"MONTH", 1, 1, ValueType::Number, "CAST(strftime('%m', %1) AS INTEGER)"},
+    {"DAY", 1, 1, ValueType::Number, "CAST(strftime('%d', %1) AS INTEGER)"},
+    {"HOUR", 1, 1, ValueType::Number, "CAST(strftime('%H', %1) AS INTEGER)"},
+    {"MINUTE", 1, 1, ValueType::Number, "CAST(strftime('%M', %1) AS INTEGER)"},
+    {"SECOND", 1, 1, ValueType::Number, "CAST(strftime('%S', %1) AS INTEGER)"},
+    {"WEEKDAY", 1, 1, ValueType::Number, "(CAST(strftime('%w', %1) AS INTEGER) + 1)"},
+    {"FORMAT", 2, 2, ValueType::Text, "jet_format(%1, %2)"},
+    {"ABS", 1, 1, ValueType::Number, "abs(%1)"},
+    {"INT", 1, 1, ValueType::Number, "CAST(floor(%1) AS INTEGER)"},
+    {"FIX", 1, 1, ValueType::Number, "CAST(trunc(%1) AS INTEGER)"},
+    {"SGN", 1, 1, ValueType::Number, "sign(%1)"},
+    {"SQR", 1, 1, ValueType::Number, "sqrt(%1)"},
+    {"ROUND", 1, 2, ValueType::Number, "jet_round(*)"},
+    {"SPACE", 1, 1, ValueType::Text, "substr(printf('%*s', %1, ''), 1, %1)"},
+    {"STRING", 2, 2, ValueType::Text, "jet_string(%1, %2)"},
+    {"ASC", 1, 1, ValueType::Number, "unicode(%1)"},
+    {"CHR", 1, 1, ValueType::Text, "char(%1)"},
+    {"COUNT", 1, 1, ValueType::Number, "count(%1)"},
+    {"SUM", 1, 1, ValueType::Number, "sum(%1)"},
+    {"AVG", 1, 1, ValueType::Number, "avg(%1)"},
+    {"MIN", 1, 1, ValueType::Unknown, "min(%1)"},
+    {"MAX", 1, 1, ValueType::Unknown, "max(%1)"},
+    {"FIRST", 1, 1, ValueType::Unknown, "jet_first(%1)"},
+    {"LAST", 1, 1, ValueType::Unknown, "jet_last(%1)"},
+};
+
+[[noreturn]] void wrongArguments(const QString &function)
+{
+    throw EngineError(Err::SyntaxInExpression,
+                      QStringLiteral("Wrong number of arguments used with function in query expression '%1'.").arg(function));
+}
+
+bool isAggregateName(const QString &name)
+{
+    static const QStringList names = {"COUNT", "SUM", "AVG", "MIN", "MAX", "FIRST", "LAST"};
+    return names.contains(name.toUpper());
+}
+
+Emitted Translator::call(const Expr &e, const Scope &scope)
+{
+    QString name = e.text.toUpper();
+    if (name.endsWith('$'))
+        name.chop(1);
+    if (e.flag) { // Count(*)
+        if (name != QLatin1String("COUNT"))
+            raise(Err::SyntaxInExpression, e.text + QStringLiteral("(*)"));
+        return {QStringLiteral("count(*)"), ValueType::Number};
+    }
+    if (name == QLatin1String("IIF")) {
+        if (e.args.size() != 3)
+            wrongArguments(e.text);
+        const Emitted a = expr(*e.args[1], scope, Context::Value);
+        const Emitted b = expr(*e.args[2], scope, Context::Value);
+        return {QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)").arg(condition(*e.args[0], scope), asValue(a), asValue(b)),
+                a.type == b.type ? a.type : ValueType::Unknown};
+    }
+    if (name == QLatin1String("ISNULL")) {
+        if (e.args.size() != 1)
+            wrongArguments(e.text);
+        return {QStringLiteral("(%1 IS NULL)").arg(value(*e.args[0], scope)), ValueType::Boolean, true};
+    }
+    const auto rule = std::find_if(std::begin(functionRules), std::end(functionRules),
+                                   [&](const FunctionRule &r) { return name == QLatin1String(r.name); });
+    if (rule == std::end(functionRules))
+        raise(Err::UndefinedFunction, e.text);
+    if (int(e.args.size()) < rule->minArgs || int(e.args.size()) > rule->maxArgs)
+        wrongArguments(e.text);
+    QStringList args;
+    ValueType firstType = ValueType::Unknown;
+    for (const ExprPtr &arg : e.args) {
+        const Emitted a = expr(*arg, scope, Context::Value);
+        if (args.isEmpty())
+            firstType = a.type;
+        args << asValue(a);
+    }
+    QString form = QLatin1String(rule->form);
+    if (e.distinct && isAggregateName(name))
+        args.first().prepend(QStringLiteral("DISTINCT "));
+    if (form.endsWith(QLatin1String("(*)"))) {
+        form.chop(3);
+        form += '(' + args.join(QStringLiteral(", ")) + ')';
+    } else {
+        for (int i = 0; i < args.size(); ++i)
+            form.replace(QStringLiteral("%%1").arg(i + 1), args[i]);
+    }
+    ValueType type = rule->type;
+    if (type == ValueType::Unknown && name != QLatin1String("NZ"))
+        type = firstType;
+    return {form, type};
+}
+
+// ---- SELECT ---------------------------------------------------------------------------------
+
+bool usesAggregate(const Expr &e)
+{
+    if (e.kind == Expr::Kind::Call && (e.flag || isAggregateName(e.text.endsWith('$') ? e.text.chopped(1) : e.text)))
+        return true;
+    for (const ExprPtr &a : e.args) {
+        if (a && usesAggregate(*a))
+            return true;
+    }
+    return false;
+}
+
+// Terms of an AND chain.
+void andTerms(const Expr &e, std::vector<const Expr *> &terms)
+{
+    if (e.kind == Expr::Kind::Binary && e.op == QLatin1String("AND")) {
+        andTerms(*e.args[0], terms);
+        andTerms(*e.args[1], terms);
+    } else {
+        terms.push_back(&e);
+    }
+}
+
+// The names a FROM list makes visible: aliases, or table names where there is no alias.
+void sourceNames(const TableRef &ref, QStringList &names)
+{
+    if (ref.kind == TableRef::Kind::Join) {
+        sourceNames(*ref.left, names);
+        sourceNames(*ref.right, names);
+    } else {
+        names << (ref.alias.isEmpty() ? ref.name : ref.alias);
+    }
+}
+
+QStringList sourceNames(const Select &s)
+{
+    QStringList names;
+    for (const auto &ref : s.from)
+        sourceNames(*ref, names);
+    return names;
+}
+
+bool containsName(const QStringList &names, const QString &name)
+{
+    return std::any_of(names.begin(), names.end(), [&](const QString &n) { return sameName(n, name); });
+}
+
+// A plain column of the select's own sources that it groups by.
+bool isGroupingColumn(const Expr &e, const Select &s, const QStringList &inner)
+{
+    if (e.kind != Expr::Kind::Column || (!e.qualifier.isEmpty() && !containsName(inner, e.qualifier)))
+        return false;
+    return std::any_of(s.groupBy.begin(), s.groupBy.end(), [&](const ExprPtr &g) {
+        return g->kind == Expr::Kind::Column && sameName(g->text, e.text) &&
+               (g->qualifier.isEmpty() || e.qualifier.isEmpty() || sameName(g->qualifier, e.qualifier));
+    });
+}
+
+// A column that a qualifier ties to a source outside the select.
+bool isOuterColumn(const Expr &e, const QStringList &inner)
+{
+    return e.kind == Expr::Kind::Column && !e.qualifier.isEmpty() && !containsName(inner, e.qualifier);
+}
+
+bool namesOnlyGroupingColumns(const Expr &e, const Select &s)
+{
+    const QStringList inner = sourceNames(s);
+    std::function<bool(const Expr &)> check = [&](const Expr &x) -> bool {
+        if (x.subquery || x.kind == Expr::Kind::Star || x.kind == Expr::Kind::Parameter)
+            return false;
+        if (x.kind == Expr::Kind::Call && (x.flag || isAggregateName(x.text.endsWith('$') ? x.text.chopped(1) : x.text)))
+            return false;
+        if (x.kind == Expr::Kind::Column)
+            return isGroupingColumn(x, s, inner) || isOuterColumn(x, inner);
+        return std::all_of(x.args.begin(), x.args.end(), [&](const ExprPtr &a) { return check(*a); });
+    };
+    return !s.groupBy.empty() && check(e);
+}
+
+} // namespace
+
+QString Translator::select(const Select &s, const Scope *outer, QList<OutputColumn> *columns, Translation *keyed,
+                           const Rewrite *rewrite)
+{
+    Scope scope;
+    scope.outer = outer;
+    QStringList fromParts;
+    for (const auto &ref : s.from)
+        fromParts << source(*ref, scope);
+
+    scope.aggregate = !s.groupBy.empty() || s.having;
+    for (const SelectItem &item : s.items) {
+        if (item.expr->kind != Expr::Kind::Star && usesAggregate(*item.expr))
+            scope.aggregate = true;
+    }
+
+    QStringList items;
+    columns->clear();
+    int expressionNumber = 1000;
+    for (const SelectItem &item : s.items) {
+        if (item.expr->kind == Expr::Kind::Star) {
+            const QList<OutputColumn> expanded = starColumns(scope, item.expr->qualifier);
+            if (!item.expr->qualifier.isEmpty() &&
+                std::none_of(scope.sources.begin(), scope.sources.end(),
+                             [&](const Source &src) { return sameName(src.alias, item.expr->qualifier); }))
+                missingName(item.expr->qualifier + QStringLiteral(".*"));
+            items << (item.expr->qualifier.isEmpty() ? QStringLiteral("*") : quoteName(item.expr->qualifier) + QStringLiteral(".*"));
+            *columns << expanded;
+            continue;
+        }
+        const Emitted e = expr(*item.expr, scope, Context::Value);
+        OutputColumn out;
+        out.type = e.type;
+        if (item.expr->kind == Expr::Kind::Column) {
+            out.name = item.expr->text;
+            for (const Scope *level = &scope; level && !out.field; level = level->outer) {
+                for (const Source &src : level->sources) {
+                    if (!item.expr->qualifier.isEmpty() && !sameName(src.alias, item.expr->qualifier))
+                        continue;
+                    for (const OutputColumn &c : src.columns) {
+                        if (sameName(c.name, item.expr->text) && c.field) {
+                            out.field = c.field;
+                            out.baseTable = c.baseTable;
+                            out.name = c.name;
+                        }
+                    }
+                }
+            }
+        } else {
+            out.name = QStringLiteral("Expr%1").arg(expressionNumber++);
+        }
+        if (!item.alias.isEmpty())
+            out.name = item.alias;
+        items << asValue(e) + QStringLiteral(" AS ") + quoteName(out.name);
+        *columns << out;
+    }
+    if (rewrite) {
+        for (const Expr *extra : rewrite->extraItems)
+            items << value(*extra, scope);
+    }
+    scope.aliases = *columns;
+
+    QString sql = QStringLiteral("SELECT ");
+    if (s.distinct)
+        sql += QStringLiteral("DISTINCT ");
+    sql += items.join(QStringLiteral(", "));
+    if (!fromParts.isEmpty())
+        sql += QStringLiteral(" FROM ") + fromParts.join(QStringLiteral(", "));
+    QStringList whereTerms;
+    if (s.where)
+        whereTerms << condition(*s.where, scope);
+    // HAVING terms that name only grouping columns filter rows, not groups: as WHERE terms they run
+    // before the grouping and can use an index.
+    QStringList havingTerms;
+    if (s.having) {
+        std::vector<const Expr *> terms;
+        andTerms(*s.having, terms);
+        for (const Expr *term : terms) {
+            if (rewrite && std::find(rewrite->skipHaving.begin(), rewrite->skipHaving.end(), term) != rewrite->skipHaving.end())
+                continue;
+            if (namesOnlyGroupingColumns(*term, s))
+                whereTerms << condition(*term, scope);
+            else
+                havingTerms << condition(*term, scope);
+        }
+    }
+    const QString where = whereTerms.join(QStringLiteral(" AND "));
+    QStringList groups;
+    for (const ExprPtr &g : s.groupBy) {
+        const Emitted e = expr(*g, scope, Context::Value);
+        groups << asValue(e) + (isTextLike(e.type) ? QStringLiteral(" COLLATE NOCASE") : QString());
+    }
+    const QString having = havingTerms.join(QStringLiteral(" AND "));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    if (!groups.isEmpty())
+        sql += QStringLiteral(" GROUP BY ") + groups.join(QStringLiteral(", "));
+    if (!having.isEmpty())
+        sql += QStringLiteral(" HAVING ") + having;
+    if (s.unionNext) {
+        QList<OutputColumn> ignored;
+        sql += s.unionAll ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION ");
+        sql += select(*s.unionNext, outer, &ignored);
+    }
+    QStringList order;
+    for (const OrderItem &o : s.orderBy) {
+        const Emitted e = expr(*o.expr, scope, Context::Value);
+        const bool position = o.expr->kind == Expr::Kind::Number;
+        order << asValue(e) + (!position && isTextLike(e.type) ? QStringLiteral(" COLLATE NOCASE") : QString()) +
+                     (o.descending ? QStringLiteral(" DESC") : QString());
+    }
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (s.top) {
+        if (s.topPercent)
+            sql = QStringLiteral("SELECT * FROM (%1) LIMIT (SELECT (count(*) * %2 + 99) / 100 FROM (%1))").arg(sql).arg(*s.top);
+        else
+            sql += QStringLiteral(" LIMIT %1").arg(*s.top);
+    }
+
+    if (keyed && s.from.size() == 1 && s.from.front()->kind == TableRef::Kind::Table && s.from.front()->external.isEmpty() &&
+        !scope.aggregate && !s.distinct && !s.top && !s.unionNext && scope.sources.size() == 1 &&
+        !scope.sources.first().table.isEmpty()) {
+        keyed->keyed = true;
+        keyed->baseTable = scope.sources.first().table;
+        keyed->keyedColumns = items.join(QStringLiteral(", "));
+        keyed->keyedFrom = fromParts.first();
+        QString tail;
+        if (!where.isEmpty())
+            tail += QStringLiteral("WHERE ") + where;
+        if (!order.isEmpty())
+            tail += (tail.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("ORDER BY ") + order.join(QStringLiteral(", "));
+        keyed->keyedTail = tail;
+    }
+    return sql;
+}
+
+Translation Translator::statement(const Statement &s)
+{
+    Translation t;
+    t.kind = s.kind;
+    switch (s.kind) {
+    case Statement::Kind::Select:
+        t.sql = select(*s.select, nullptr, &t.columns, &t);
+        t.into = s.select->into;
+        if (t.into)
+            t.keyed = false;
+        break;
+    case Statement::Kind::Insert:
+        t.sql = insert(s, &t);
+        break;
+    case Statement::Kind::Update:
+        t.sql = update(s);
+        break;
+    case Statement::Kind::Delete:
+        t.sql = remove(s);
+        break;
+    case Statement::Kind::CreateTable:
+        t.table = createTable(s);
+        break;
+    case Statement::Kind::AlterAdd:
+        if (s.columnDefs.empty()) {
+            t.index = constraintIndex(s.constraints.front());
+        } else {
+            t.table.fields << fieldOf(s.columnDefs.front());
+            if (s.columnDefs.front().primaryKey || s.columnDefs.front().unique)
+                t.index = constraintIndex({s.columnDefs.front().constraintName, s.columnDefs.front().primaryKey,
+                                           {s.columnDefs.front().name}});
+        }
+        t.table.name = s.target.name;
+        break;
+    case Statement::Kind::CreateIndex: {
+        t.table.name = s.target.name;
+        t.index.name = s.indexName;
+        for (const IndexColumn &c : s.indexColumns)
+            t.index.fields << IndexField{c.name, c.descending};
+        t.index.unique = s.uniqueIndex;
+        t.index.primary = s.indexOption == QLatin1String("PRIMARY");
+        t.index.required = s.indexOption == QLatin1String("DISALLOW NULL");
+        t.index.ignoreNulls = s.indexOption == QLatin1String("IGNORE NULL");
+        break;
+    }
+    case Statement::Kind::DropTable:
+    case Statement::Kind::DropIndex:
+    case Statement::Kind::AlterDrop:
+        t.table.name = s.target.name;
+        t.objectName = s.kind == Statement::Kind::DropTable ? s.target.name : s.indexName;
+        t.index.name = s.uniqueIndex ? s.indexName : QString(); // ALTER ... DROP CONSTRAINT
+        break;
+    }
+    t.attachments = m_attachments;
+    return t;
+}
+
+// ---- action statements ----------------------------------------------------------------------
+
+QString Translator::targetTable(const Target &target, const TableSchema **schema)
+{
+    *schema = nullptr;
+    if (!target.external.isEmpty())
+        return attach(target.external) + '.' + quoteName(target.name);
+    const TableSchema *t = m_catalogue.table(target.name);
+    if (!t) {
+        if (m_catalogue.query(target.name))
+            raise(Err::NotUpdatableQuery);
+        raise(Err::TableNotFound, target.name);
+    }
+    if (t->isSystem())
+        raise(Err::ReadOnly);
+    *schema = t;
+    return quoteName(t->name);
+}
+
+QString Translator::insert(const Statement &s, Translation *t)
+{
+    const TableSchema *table = nullptr;
+    const QString target = targetTable(s.target, &table);
+    QStringList names = s.columns;
+    QString body;
+    if (s.select) {
+        QList<OutputColumn> columns;
+        body = select(*s.select, nullptr, &columns);
+        if (names.isEmpty()) {
+            // Without a column list the select's columns go to the target's fields of the same names.
+            for (const OutputColumn &c : columns)
+                names << c.name;
+        }
+        if (int(names.size()) != int(columns.size()))
+            raise(Err::InvalidStatement);
+    } else {
+        Scope none;
+        QStringList rows;
+        for (const auto &row : s.rows) {
+            QStringList values;
+            for (const ExprPtr &v : row)
+                values << value(*v, none);
+            if (!names.isEmpty() && values.size() != names.size())
+                raise(Err::InvalidStatement);
+            rows << '(' + values.join(QStringLiteral(", ")) + ')';
+        }
+        body = QStringLiteral("VALUES ") + rows.join(QStringLiteral(", "));
+    }
+    QStringList quoted;
+    for (QString &n : names) {
+        if (table) {
+            const FieldSchema *f = table->field(n);
+            if (!f)
+                raise(Err::UnknownInsertField, n);
+            n = f->name;
+        }
+        quoted << quoteName(n);
+    }
+    t->into = s.target;
+    const QString list = quoted.isEmpty() ? QString() : QStringLiteral(" (") + quoted.join(QStringLiteral(", ")) + ')';
+    return QStringLiteral("INSERT INTO %1%2 %3").arg(target, list, body);
+}
+
+// The one table an UPDATE or DELETE changes: the only source, or the one its qualifier names.
+const TableRef *Translator::changedTable(const Statement &s, const QString &qualifier)
+{
+    std::vector<const TableRef *> tables;
+    std::function<void(const TableRef &)> collect = [&](const TableRef &r) {
+        if (r.kind == TableRef::Kind::Join) {
+            collect(*r.left);
+            collect(*r.right);
+        } else if (r.kind == TableRef::Kind::Table) {
+            tables.push_back(&r);
+        }
+    };
+    for (const auto &ref : s.from)
+        collect(*ref);
+    if (tables.empty())
+        raise(Err::NotUpdatableQuery);
+    if (qualifier.isEmpty())
+        return tables.front();
+    for (const TableRef *r : tables) {
+        if (sameName(r->alias.isEmpty() ? r->name : r->alias, qualifier))
+            return r;
+    }
+    missingName(qualifier + QStringLiteral(".*"));
+}
+
+QString Translator::update(const Statement &s)
+{
+    const bool simple = s.from.size() == 1 && s.from.front()->kind == TableRef::Kind::Table;
+    const TableRef *changed = changedTable(s, s.assignments.empty() ? QString() : s.assignments.front().first->qualifier);
+    const TableSchema *table = nullptr;
+    const QString target = targetTable(Target{changed->name, changed->external}, &table);
+    Scope scope;
+    QStringList fromParts;
+    for (const auto &ref : s.from)
+        fromParts << source(*ref, scope);
+    QStringList sets;
+    for (const auto &[column, expression] : s.assignments) {
+        this->column(*column, scope); // a name that is no field is refused here
+        const FieldSchema *f = table ? table->field(column->text) : nullptr;
+        sets << quoteName(f ? f->name : column->text) + QStringLiteral(" = ") + value(*expression, scope);
+    }
+    const QString where = s.where ? condition(*s.where, scope) : QString();
+    if (simple) {
+        QString sql = QStringLiteral("UPDATE %1").arg(fromParts.first());
+        sql += QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        return sql;
+    }
+    // Over a join: the rows of the changed table that the join keeps.
+    const QString alias = quoteName(changed->alias.isEmpty() ? changed->name : changed->alias);
+    return QStringLiteral("UPDATE %1 AS %2 SET %3 WHERE _rowid_ IN (SELECT %2._rowid_ FROM %4%5)")
+        .arg(target, alias, sets.join(QStringLiteral(", ")), fromParts.join(QStringLiteral(", ")),
+             where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+}
+
+QString Translator::remove(const Statement &s)
+{
+    const TableRef *changed = changedTable(s, s.deleteQualifier);
+    const TableSchema *table = nullptr;
+    const QString target = targetTable(Target{changed->name, changed->external}, &table);
+    Scope scope;
+    QStringList fromParts;
+    for (const auto &ref : s.from)
+        fromParts << source(*ref, scope);
+    const QString where = s.where ? condition(*s.where, scope) : QString();
+    if (s.from.size() == 1 && s.from.front()->kind == TableRef::Kind::Table)
+        return QStringLiteral("DELETE FROM %1%2").arg(fromParts.first(), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+    const QString alias = changed->alias.isEmpty() ? changed->name : changed->alias;
+    return QStringLiteral("DELETE FROM %1 WHERE _rowid_ IN (SELECT %2._rowid_ FROM %3%4)")
+        .arg(target, quoteName(alias), fromParts.join(QStringLiteral(", ")), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+}
+
+// ---- definitions ----------------------------------------------------------------------------
+
+FieldSchema Translator::fieldOf(const ColumnDef &c)
+{
+    FieldSchema f = fieldFromTypeWord(c.typeWord, c.size);
+    f.name = c.name;
+    f.required = c.notNull || c.primaryKey;
+    if (c.defaultValue) {
+        const Expr &d = *c.defaultValue;
+        f.defaultValue = d.kind == Expr::Kind::Text ? '"' + d.text + '"' : d.kind == Expr::Kind::Date ? '#' + d.text + '#' : dump(d);
+    }
+    return f;
+}
+
+IndexSchema Translator::constraintIndex(const TableConstraint &c)
+{
+    IndexSchema index;
+    index.name = !c.name.isEmpty() ? c.name : c.primaryKey ? QStringLiteral("PrimaryKey") : QStringLiteral("Index_") + c.columns.join('_');
+    for (const QString &column : c.columns)
+        index.fields << IndexField{column, false};
+    index.primary = c.primaryKey;
+    index.unique = true;
+    index.required = c.primaryKey;
+    return index;
+}
+
+TableSchema Translator::createTable(const Statement &s)
+{
+    TableSchema table;
+    table.name = s.target.name;
+    for (const ColumnDef &c : s.columnDefs) {
+        table.fields << fieldOf(c);
+        if (c.primaryKey || c.unique)
+            table.indexes << constraintIndex({c.constraintName, c.primaryKey, {c.name}});
+    }
+    for (const TableConstraint &c : s.constraints)
+        table.indexes << constraintIndex(c);
+    return table;
+}
+
+Translation translate(const Statement &statement, const Catalogue &catalogue)
+{
+    return Translator(catalogue).statement(statement);
+}
+
+Translation translate(const QString &sql, const Catalogue &catalogue)
+{
+    return translate(parse(sql), catalogue);
+}
+
+} // namespace db::sql

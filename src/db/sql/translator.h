@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ast.h"
+#include "schema.h"
+
+#include <QSet>
+
+namespace db {
+class Catalogue;
+}
+
+namespace db::sql {
+
+// What the translator knows of a value's type, enough to give `+`, comparisons and grouping their
+// classic meaning: Text joins and compares without case, numbers add.
+enum class ValueType { Unknown, Text, Number, Date, Boolean };
+
+struct OutputColumn {
+    QString name;
+    ValueType type = ValueType::Unknown;
+    std::optional<FieldSchema> field; // the base field when the column is a plain reference to one
+    QString baseTable;                // that field's table
+};
+
+// Another database file that a statement reads or writes, attached under a schema name for its run.
+struct Attachment {
+    QString schema;
+    QString path;
+    QString connect; // the connect text's format part ("" for the engine's own files)
+};
+
+struct Translation {
+    Statement::Kind kind = Statement::Kind::Select;
+    QString sql; // the statement in SQLite's dialect (for SELECT ... INTO: the SELECT alone)
+    QList<OutputColumn> columns;
+    std::optional<Target> into; // SELECT ... INTO and INSERT INTO targets
+    QList<Attachment> attachments;
+
+    // A SELECT over one base table with no grouping, joins or aggregates: a dynaset can key it by row.
+    bool keyed = false;
+    QString baseTable;
+    QString keyedColumns; // the select list
+    QString keyedFrom;    // the source with its alias
+    QString keyedTail;    // WHERE and ORDER BY
+
+    // DDL
+    TableSchema table;
+    IndexSchema index;
+    QString objectName; // DROP TABLE / DROP INDEX / ALTER DROP target name
+};
+
+// Gives a parsed statement its classic meaning in SQLite's dialect: resolves names against the catalogue
+// (3078 for a table or query that does not exist, 3061 for a name that is no field), inlines saved queries
+// used as tables (refusing cycles), and turns the dialect's operators and functions into SQLite's or into
+// the functions the engine registers on every connection.
+Translation translate(const Statement &statement, const Catalogue &catalogue);
+Translation translate(const QString &sql, const Catalogue &catalogue);
+
+} // namespace db::sql
