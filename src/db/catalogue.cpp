@@ -50,6 +50,33 @@ QList<RelationField> parseRelationFields(const QString &text)
     return fields;
 }
 
+// Index fields are kept as JSON: names may hold the ';' and spaces that the "+a;-b" text cannot carry.
+QString indexFieldsText(const QList<IndexField> &fields)
+{
+    QJsonArray array;
+    for (const IndexField &f : fields)
+        array.append(QJsonObject{{QStringLiteral("field"), f.name}, {QStringLiteral("descending"), f.descending}});
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+// Also reads the "+a;-b" text that older files hold; throws 3409 on an empty entry.
+QList<IndexField> parseStoredIndexFields(const QString &text)
+{
+    if (!text.startsWith('['))
+        return parseIndexFields(text);
+    QList<IndexField> fields;
+    for (const QJsonValue &v : QJsonDocument::fromJson(text.toUtf8()).array()) {
+        const QJsonObject o = v.toObject();
+        const QString name = o.value(QStringLiteral("field")).toString();
+        if (name.isEmpty())
+            raise(Err::InvalidFieldInIndex, text);
+        fields << IndexField{name, o.value(QStringLiteral("descending")).toBool()};
+    }
+    if (fields.isEmpty())
+        raise(Err::InvalidFieldInIndex, text);
+    return fields;
+}
+
 bool indexUsesField(const IndexSchema &index, const QString &field)
 {
     return std::any_of(index.fields.begin(), index.fields.end(),
@@ -138,7 +165,7 @@ void Catalogue::load()
             index.name = i.columnText(1);
             index.storedName = i.columnText(2);
             try {
-                index.fields = parseIndexFields(i.columnText(3));
+                index.fields = parseStoredIndexFields(i.columnText(3));
             } catch (const EngineError &) {
                 continue;
             }
@@ -479,7 +506,7 @@ void Catalogue::storeIndexes(const TableSchema &table)
         s.bindText(1, table.name);
         s.bindText(2, i.name);
         s.bindText(3, i.storedName);
-        s.bindText(4, i.fieldsText());
+        s.bindText(4, indexFieldsText(i.fields));
         s.bindInt(5, i.primary);
         s.bindInt(6, i.unique);
         s.bindInt(7, i.ignoreNulls);

@@ -647,3 +647,59 @@ TEST(Catalogue, ChangesMadeByAnotherToolAreSeenAfterRefresh)
     EXPECT_EQ(t.fields()["b"].size(), 12);
     EXPECT_EQ(tableNames(database), QStringList({"outside", "T"}));
 }
+
+TEST(Catalogue, NamesWithQuotesSpacesAndPunctuationSurviveEveryChange)
+{
+    const QString table = "O'Brien \"list\"";
+    const QString field = "it's; \"x\" ";
+    const QString other = "-minus + plus";
+    TempFolder tmp;
+    const QString path = tmp.path("odd names.mdb");
+    {
+        Database database = workspace().createDatabase(path);
+        TableDef t = database.createTableDef(table);
+        t.fields().append(t.createField(field, FieldType::Text, 10));
+        Field f = t.createField(other, FieldType::Long);
+        f.setRequired(true);
+        f.setDefaultValue("0");
+        t.fields().append(f);
+        Index i = t.createIndex("by \"it's\"; both");
+        i.appendField(field);
+        i.appendField(other, true);
+        i.setUnique(true);
+        i.setRequired(true);
+        t.indexes().append(i);
+        database.tableDefs().append(t);
+        Recordset rs = database.openRecordset(table);
+        rs.addNew();
+        rs.setValue(field, "v'1");
+        rs.update();
+        // A new counter builds the table afresh.
+        Field n = t.createField("n", FieldType::Long);
+        n.setAttributes(FieldAttr::AutoIncrement);
+        t.fields().append(n);
+        database.close();
+    }
+    Database database = workspace().openDatabase(path);
+    ASSERT_EQ(tableNames(database), QStringList({table}));
+    TableDef t = database.tableDefs()[table];
+    EXPECT_EQ(fieldNames(t), QStringList({field, other, "n"}));
+    ASSERT_EQ(t.indexes().count(), 1);
+    const IndexSchema index = t.indexes()[0].schema();
+    ASSERT_EQ(index.fields.size(), 2);
+    EXPECT_EQ(index.fields[0].name, field);
+    EXPECT_FALSE(index.fields[0].descending);
+    EXPECT_EQ(index.fields[1].name, other);
+    EXPECT_TRUE(index.fields[1].descending);
+    Recordset rs = database.openRecordset(table);
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.value(field).toString(), "v'1");
+    EXPECT_EQ(rs.value("n").toInt(), 1);
+    rs.addNew();
+    rs.setValue(field, "v'1");
+    EXPECT_EQ(errorNumber([&] { rs.update(); }), Err::DuplicateKey);
+    rs.cancelUpdate();
+    t.setName("plain");
+    t.fields()[field].setName("f");
+    EXPECT_EQ(t.indexes()[0].fields(), "+f;-" + other);
+}
