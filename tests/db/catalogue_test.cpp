@@ -562,9 +562,17 @@ TEST(Catalogue, RelationsAddAForeignIndexAndGuardTheirTables)
         EXPECT_FALSE(foreign.unique());
         EXPECT_EQ(foreign.fields(), "+customerId");
 
-        // Renaming a related table carries the relation along.
+        // Renaming a related table or field carries the relation along.
         database.tableDefs()["Customers"].setName("Clients");
         EXPECT_EQ(database.relations()["CustomerOrders"].table(), "Clients");
+        database.tableDefs()["Orders"].fields()["CUSTOMERID"].setName("ClientId");
+        EXPECT_EQ(database.relations()["CustomerOrders"].fields()[0].foreignName, "ClientId");
+        EXPECT_EQ(errorNumber([&] { database.tableDefs()["Clients"].fields().remove("id"); }), Err::InRelationship);
+        database.close();
+        database = workspace().openDatabase(path);
+        EXPECT_EQ(database.relations()["CustomerOrders"].table(), "Clients");
+        EXPECT_EQ(database.relations()["CustomerOrders"].fields()[0].foreignName, "ClientId");
+        EXPECT_EQ(database.tableDefs()["Orders"].indexes()["CustomerOrders"].fields(), "+ClientId");
         database.relations().remove("CUSTOMERORDERS");
         EXPECT_EQ(database.relations().count(), 0);
         EXPECT_TRUE(indexNames(database.tableDefs()["Orders"]).isEmpty());
@@ -574,7 +582,7 @@ TEST(Catalogue, RelationsAddAForeignIndexAndGuardTheirTables)
     EXPECT_EQ(database.relations().count(), 0);
     EXPECT_TRUE(indexNames(database.tableDefs()["Orders"]).isEmpty());
     database.tableDefs().remove("Clients");
-    database.tableDefs()["Orders"].fields().remove("customerId");
+    database.tableDefs()["Orders"].fields().remove("ClientId");
     EXPECT_EQ(tableNames(database), QStringList({"Orders"}));
 }
 
@@ -702,4 +710,57 @@ TEST(Catalogue, NamesWithQuotesSpacesAndPunctuationSurviveEveryChange)
     t.setName("plain");
     t.fields()[field].setName("f");
     EXPECT_EQ(t.indexes()[0].fields(), "+f;-" + other);
+}
+
+TEST(Catalogue, FieldPropertyChangesApplyToTheFileOrChangeNothing)
+{
+    TempFolder tmp;
+    const QString path = tmp.path("props.mdb");
+    Database database = workspace().createDatabase(path);
+    makeNamesTable(database, {"ann", "bob", "cy"});
+    database.execute("INSERT INTO T (name) VALUES (Null)");
+    TableDef t = database.tableDefs()["T"];
+    t.fields()["name"].setAllowZeroLength(true);
+    database.execute("UPDATE T SET name = '' WHERE id = 2");
+    Field name = t.fields()["name"];
+    const QStringList rows = columnValues(database, "SELECT name FROM T ORDER BY id");
+    ASSERT_EQ(rows, QStringList({"ann", "", "cy", "<null>"}));
+
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        int error;
+    };
+    const Case refused[] = {
+        {"Required over a Null", [&] { name.setRequired(true); }, Err::RequiredNull},
+        {"no zero length over a zero-length value", [&] { name.setAllowZeroLength(false); }, Err::ZeroLength},
+        {"type of an appended field", [&] { name.setType(FieldType::Memo); }, Err::InvalidOperation},
+        {"size of an appended field", [&] { name.setSize(40); }, Err::InvalidOperation},
+        {"counter on an appended field", [&] { t.fields()["id"].setAttributes(0); }, Err::InvalidOperation},
+    };
+    for (const Case &c : refused) {
+        EXPECT_EQ(errorNumber(c.change), c.error) << c.what;
+        EXPECT_FALSE(name.required());
+        EXPECT_TRUE(name.allowZeroLength());
+        EXPECT_EQ(name.type(), FieldType::Text);
+        EXPECT_EQ(name.size(), 20);
+        EXPECT_EQ(columnValues(database, "SELECT name FROM T ORDER BY id"), rows);
+    }
+
+    database.execute("UPDATE T SET name = 'x' WHERE name IS NULL OR name = ''");
+    name.setRequired(true);
+    name.setAllowZeroLength(false);
+    name.setDefaultValue("\"dflt\"");
+    database.close();
+    database = workspace().openDatabase(path);
+    name = database.tableDefs()["T"].fields()["name"];
+    EXPECT_TRUE(name.required());
+    EXPECT_FALSE(name.allowZeroLength());
+    EXPECT_EQ(name.defaultValue(), "\"dflt\"");
+    EXPECT_EQ(columnValues(database, "SELECT name FROM T ORDER BY id"), QStringList({"ann", "x", "cy", "x"}));
+    RawSqlite raw(path);
+    EXPECT_EQ(raw.exec("INSERT INTO T (name) VALUES (Null)"), SQLITE_CONSTRAINT);
+    EXPECT_EQ(raw.exec("INSERT INTO T (name) VALUES ('')"), SQLITE_CONSTRAINT);
+    EXPECT_EQ(raw.exec("INSERT INTO T (id) VALUES (99)"), SQLITE_OK);
+    EXPECT_EQ(raw.scalar("SELECT name FROM T WHERE id = 99").toString(), "dflt");
 }
