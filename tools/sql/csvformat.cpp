@@ -3,27 +3,34 @@
 #include "valuecodec.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 #include <cmath>
 
 namespace {
 
+// The shortest digits that read back as the same double, written out without an exponent.
 QString plainNumber(double value)
 {
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
-    QString text = QString::number(value, 'f', 15);
-    // Shortest exact form without exponent: trim the zeros that the fixed format pads with.
-    const QString shortest = QString::number(value, 'g', 17);
-    if (!shortest.contains('e') && shortest.size() < text.size())
-        text = shortest;
-    if (text.contains('.')) {
-        while (text.endsWith('0'))
-            text.chop(1);
-        if (text.endsWith('.'))
-            text.chop(1);
-    }
-    return text;
+    if (!std::isfinite(value))
+        return QString::number(value);
+    if (value == 0)
+        return QStringLiteral("0");
+    // "d.ddde±x" holds the shortest round-trip digits; move the point by hand.
+    const QString scientific = QString::number(std::fabs(value), 'e', QLocale::FloatingPointShortest);
+    const qsizetype e = scientific.indexOf('e');
+    QString digits = scientific.left(e);
+    digits.remove('.');
+    const int exponent = scientific.mid(e + 1).toInt();
+    const int pointAt = exponent + 1; // digits before the decimal point
+    QString text;
+    if (pointAt <= 0)
+        text = QStringLiteral("0.") + QString(-pointAt, '0') + digits;
+    else if (pointAt >= digits.size())
+        text = digits + QString(pointAt - digits.size(), '0');
+    else
+        text = digits.left(pointAt) + '.' + digits.mid(pointAt);
+    return value < 0 ? '-' + text : text;
 }
 
 QString dateText(const QDateTime &value)
