@@ -172,12 +172,42 @@ void FileState::setPassword(const QString &oldPassword, const QString &newPasswo
 
 void FileState::retain(Access access)
 {
+    if (access == Access::Exclusive)
+        lockAgainstOtherPrograms();
     (access == Access::Exclusive ? m_exclusiveHandles : m_sharedHandles)++;
 }
 
 void FileState::release(Access access)
 {
     (access == Access::Exclusive ? m_exclusiveHandles : m_sharedHandles)--;
+    if (access == Access::Exclusive && m_exclusiveHandles == 0)
+        unlockForOtherPrograms();
+}
+
+// An exclusive open keeps SQLite's file lock for as long as it lasts, so other programs cannot use the
+// file either; a program already inside a transaction on it makes the open fail with 3045.
+void FileState::lockAgainstOtherPrograms()
+{
+    try {
+        m_connection.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        if (m_writable)
+            m_connection.exec(QStringLiteral("BEGIN EXCLUSIVE; COMMIT"));
+        else
+            m_connection.scalarInt(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const EngineError &) {
+        unlockForOtherPrograms();
+        raise(Err::FileInUse, m_path);
+    }
+}
+
+void FileState::unlockForOtherPrograms()
+{
+    try {
+        m_connection.exec(QStringLiteral("PRAGMA locking_mode = NORMAL"));
+        // SQLite lets go of the lock at the next access of the file.
+        m_connection.scalarInt(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const EngineError &) {
+    }
 }
 
 void FileRef::requireWritable() const

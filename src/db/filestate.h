@@ -38,6 +38,8 @@ private:
     FileState(const QString &path, bool writable);
     void configure();
     void checkPassword(const QString &password);
+    void lockAgainstOtherPrograms();
+    void unlockForOtherPrograms();
 
     QString m_path;
     bool m_writable;

@@ -188,3 +188,33 @@ TEST(OpenFile, ReadOnlyHandlesRefuseEveryWrite)
         }
     }
 }
+
+TEST(OpenFile, AnotherProgramHoldingTheFileLockedGivesFileInUse)
+{
+    TempFolder tmp;
+    const QString path = makeDatabase(tmp, "locked.mdb");
+    RawSqlite other(path);
+    ASSERT_EQ(other.exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO T (name) VALUES ('theirs');"),
+              SQLITE_OK)
+        << other.message().toStdString();
+    EXPECT_EQ(openError(path, true), Err::FileInUse);
+    ASSERT_EQ(other.exec("COMMIT; PRAGMA locking_mode = NORMAL; SELECT 1 FROM T;"), SQLITE_OK);
+}
+
+TEST(OpenFile, AnExclusiveOpenShutsOutOtherPrograms)
+{
+    TempFolder tmp;
+    const QString path = makeDatabase(tmp, "mine.mdb");
+    {
+        Database owner = workspace().openDatabase(path, true);
+        RawSqlite other(path);
+        EXPECT_NE(other.exec("INSERT INTO T (name) VALUES ('theirs')"), SQLITE_OK);
+        owner.execute("INSERT INTO T (name) VALUES ('mine')");
+        owner.close();
+    }
+    // Closed, the file is free for everyone again.
+    RawSqlite other(path);
+    EXPECT_EQ(other.exec("INSERT INTO T (name) VALUES ('theirs')"), SQLITE_OK) << other.message().toStdString();
+    Database database = workspace().openDatabase(path);
+    EXPECT_EQ(database.tableDefs()["T"].recordCount(), 3);
+}
