@@ -240,10 +240,8 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
             sql = q->sql;
             if (!maxRecords)
                 maxRecords = q->maxRecords;
-        } else {
-            const QList<SqlToken> tokens = tokenizeSql(source);
-            if (tokens.isEmpty() || !(tokens.first().is("SELECT") || tokens.first().is("TRANSFORM")))
-                raise(Err::TableNotFound, bare);
+        } else if (!looksLikeQuery(source)) {
+            raise(Err::TableNotFound, bare);
         }
     }
 
@@ -267,8 +265,10 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
         if (table)
             sql = QStringLiteral("SELECT * FROM [%1]").arg(table->name);
         const SqlPlan plan = planSql(sql, catalogue);
-        if (plan.kind != SqlKind::Select)
+        if (plan.kind != SqlKind::Select || plan.into)
             raise(Err::InvalidOperation);
+        if (!plan.attachments.isEmpty())
+            raise(Err::NoInstallableIsam); // other files are read by Execute for now, not by record sets
         QString text = plan.sqlite;
         if (maxRecords > 0)
             text = QStringLiteral("SELECT * FROM (%1) LIMIT %2").arg(text).arg(maxRecords);
@@ -281,8 +281,8 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
             d.access = Access::Keyed;
             d.baseTable = plan.baseTable;
             d.updatable = !readOnly && !catalogue.requireTable(plan.baseTable).isSystem();
-            d.rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(plan.columns, plan.from);
-            d.keysSql = QStringLiteral("SELECT %1 FROM %2 %3").arg(plan.keyList, plan.from, plan.tail);
+            d.rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(plan.keyedColumns, plan.keyedFrom);
+            d.keysSql = QStringLiteral("SELECT %1 FROM %2 %3").arg(plan.keyList, plan.keyedFrom, plan.keyedTail);
             Statement probe = prepareUserSql(file.connection(), d.rowSql);
             d.columns = describeColumns(catalogue, probe.handle(), d.updatable ? d.baseTable : QString());
             d.fetchKeys();

@@ -1,5 +1,6 @@
 #include "sqlite.h"
 
+#include "sql/functions.h"
 #include "sqliteerror.h"
 
 #include <sqlite3.h>
@@ -192,6 +193,7 @@ Connection::Connection(const QString &path, Mode mode) : m_path(path)
         throw mapSqliteError(code, message, path);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    sql::registerDialectFunctions(m_db);
     sqlite3_busy_timeout(m_db, 5000);
 }
 

@@ -1,51 +1,179 @@
 #include "sqlrunner.h"
 
-#include "engineerror.h"
 #include "catalogue.h"
+#include "engineerror.h"
+#include "sql/parser.h"
 #include "sqlentry.h"
 
+#include <QFileInfo>
+
 namespace db {
+
+namespace {
+
+// Other engine files a statement names, attached to the connection while it runs.
+class Attached
+{
+public:
+    Attached(Connection &connection, const QList<sql::Attachment> &files) : m_connection(connection)
+    {
+        for (const sql::Attachment &a : files) {
+            if (!QFileInfo::exists(a.path))
+                raise(Err::FileNotFound, a.path);
+            Statement s = m_connection.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteName(a.schema));
+            s.bindText(1, a.path);
+            s.exec();
+            m_schemas << a.schema;
+        }
+    }
+    ~Attached()
+    {
+        for (const QString &schema : std::as_const(m_schemas)) {
+            try {
+                m_connection.exec(QStringLiteral("DETACH DATABASE ") + quoteName(schema));
+            } catch (const EngineError &) {
+            }
+        }
+    }
+
+private:
+    Connection &m_connection;
+    QStringList m_schemas;
+};
+
+// The table SELECT ... INTO makes: each column keeps its source field's type and size; expressions
+// take the type of their value.
+TableSchema tableForColumns(const QString &name, const QList<sql::OutputColumn> &columns)
+{
+    TableSchema table;
+    table.name = name;
+    for (const sql::OutputColumn &c : columns) {
+        FieldSchema f;
+        if (c.field) {
+            f = *c.field;
+            f.id = 0;
+            f.required = false;
+            f.attributes &= ~FieldAttr::AutoIncrement; // a copied counter is a plain number
+        } else {
+            switch (c.type) {
+            case sql::ValueType::Number:
+                f.type = FieldType::Double;
+                break;
+            case sql::ValueType::Date:
+                f.type = FieldType::Date;
+                break;
+            case sql::ValueType::Boolean:
+                f.type = FieldType::Boolean;
+                break;
+            default:
+                f.type = FieldType::Memo;
+            }
+            f.size = defaultFieldSize(f.type);
+            f.allowZeroLength = true;
+        }
+        f.name = c.name;
+        // The same name twice (a join of tables that share a field name) is told apart by its table.
+        for (int n = 2; table.field(f.name); ++n)
+            f.name = (c.baseTable.isEmpty() ? c.name + QString::number(n) : c.baseTable + '.' + c.name);
+        table.fields << f;
+    }
+    return table;
+}
+
+qint64 runChange(Connection &connection, const QString &sqlite)
+{
+    Statement s = prepareUserSql(connection, sqlite);
+    s.exec();
+    return connection.changes();
+}
+
+qint64 selectInto(const FileRef &file, const SqlPlan &plan)
+{
+    const sql::Target &target = *plan.into;
+    Catalogue &catalogue = file.catalogue();
+    Connection &connection = file.connection();
+    if (!target.external.isEmpty())
+        raise(Err::NoInstallableIsam); // other files and formats as targets come with their writers
+    if (catalogue.nameInUse(target.name))
+        raise(Err::TableExists, target.name);
+    const TableSchema table = tableForColumns(target.name, plan.columns);
+    QStringList names;
+    for (const FieldSchema &f : table.fields)
+        names << quoteName(f.name);
+    try {
+        Attached attached(connection, plan.attachments); // SQLite attaches only outside a transaction
+        Transaction tx(connection);
+        catalogue.createTable(table);
+        const qint64 rows = runChange(connection, QStringLiteral("INSERT INTO %1 (%2) %3")
+                                                      .arg(quoteName(target.name), names.join(QStringLiteral(", ")), plan.sqlite));
+        tx.commit();
+        return rows;
+    } catch (...) {
+        catalogue.load(); // the new table was rolled back with the rows
+        throw;
+    }
+}
+
+const TableSchema &existingTable(Catalogue &catalogue, const QString &name, int missing)
+{
+    const TableSchema *t = catalogue.table(name);
+    if (!t || t->isSystem())
+        raise(missing, name);
+    return *t;
+}
+
+} // namespace
 
 qint64 executeSql(const FileRef &file, const QString &sql)
 {
     if (!file)
         raise(Err::ObjectInvalid);
+    // A SELECT is refused as soon as it reads as one, before its names are looked up.
+    const sql::Statement parsed = sql::parse(sql);
+    if (parsed.kind == SqlKind::Select && !parsed.select->into)
+        raise(Err::CannotExecuteSelect);
     Catalogue &catalogue = file.catalogue();
     const SqlPlan plan = planSql(sql, catalogue);
-    if (plan.kind == SqlKind::Select) {
-        // A SELECT is never executed, but one that is no valid statement reports that first.
-        try {
-            prepareUserSql(file.connection(), plan.sqlite);
-        } catch (const EngineError &e) {
-            if (e.number() == Err::SyntaxInExpression)
-                throw;
-        }
-        raise(Err::CannotExecuteSelect);
-    }
     file.requireWritable();
-    // The catalogue's own tables and SQLite's change only through the catalogue.
-    if (const TableSchema *t = catalogue.table(plan.target);
-        (t && t->isSystem()) || isCatalogueTableName(plan.target) ||
-        plan.target.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
-        raise(Err::ReadOnly);
     switch (plan.kind) {
+    case SqlKind::Select:
+        return selectInto(file, plan);
     case SqlKind::CreateTable:
-        catalogue.createTable(plan.createTable);
+        catalogue.createTable(plan.table);
         return 0;
-    case SqlKind::DropTable: {
-        const TableSchema *t = catalogue.table(plan.dropTable);
-        if (!t || t->isSystem())
-            raise(Err::TableDoesNotExist, plan.dropTable);
-        catalogue.dropTable(t->name);
+    case SqlKind::DropTable:
+        catalogue.dropTable(existingTable(catalogue, plan.objectName, Err::TableDoesNotExist).name);
+        return 0;
+    case SqlKind::CreateIndex:
+        catalogue.addIndex(existingTable(catalogue, plan.table.name, Err::TableNotFound).name, plan.index);
+        return 0;
+    case SqlKind::DropIndex:
+        catalogue.dropIndex(existingTable(catalogue, plan.table.name, Err::TableNotFound).name, plan.objectName);
+        return 0;
+    case SqlKind::AlterAdd: {
+        const QString table = existingTable(catalogue, plan.table.name, Err::TableNotFound).name;
+        if (!plan.table.fields.isEmpty())
+            catalogue.addField(table, plan.table.fields.first());
+        if (!plan.index.fields.isEmpty())
+            catalogue.addIndex(table, plan.index);
         return 0;
     }
-    default: {
-        Connection &c = file.connection();
-        Statement s = prepareUserSql(c, plan.sqlite);
-        s.exec();
-        return c.changes();
+    case SqlKind::AlterDrop: {
+        const QString table = existingTable(catalogue, plan.table.name, Err::TableNotFound).name;
+        if (!plan.index.name.isEmpty())
+            catalogue.dropIndex(table, plan.index.name);
+        else
+            catalogue.dropField(table, plan.objectName);
+        return 0;
+    }
+    case SqlKind::Insert:
+    case SqlKind::Update:
+    case SqlKind::Delete: {
+        Attached attached(file.connection(), plan.attachments);
+        return runChange(file.connection(), plan.sqlite);
     }
     }
+    raise(Err::InvalidStatement);
 }
 
 } // namespace db

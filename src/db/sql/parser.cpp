@@ -257,7 +257,7 @@ private:
     {
         auto ref = std::make_unique<TableRef>();
         if (acceptSymbol("(")) {
-            if (peek().isWord("SELECT") || peek().isSymbol("(")) {
+            if (startsSubquery()) {
                 ref->kind = TableRef::Kind::Subquery;
                 ref->subquery = selectWithUnion();
                 if (!acceptSymbol(")"))
@@ -280,6 +280,15 @@ private:
         else if (atName() && !isReserved(peek()))
             ref->alias = name();
         return ref;
+    }
+
+    // After an opening parenthesis in FROM: a subquery, possibly in further parentheses, or a join group.
+    bool startsSubquery() const
+    {
+        qsizetype ahead = 0;
+        while (peek(ahead).isSymbol("("))
+            ++ahead;
+        return peek(ahead).isWord("SELECT");
     }
 
     // ---- expressions ------------------------------------------------------------------------
@@ -487,12 +496,6 @@ private:
                 take();
                 return node(Expr::Kind::Star, t.position);
             }
-            if (t.isSymbol("?")) {
-                take();
-                auto e = node(Expr::Kind::Parameter, t.position);
-                e->text = QStringLiteral("?");
-                return e;
-            }
             if (t.isSymbol("(")) {
                 take();
                 if (peek().isWord("SELECT")) {
@@ -693,8 +696,12 @@ private:
             expectSymbol(")");
         }
         for (;;) {
-            if (accept("CONSTRAINT"))
+            const bool named = accept("CONSTRAINT");
+            if (named) {
                 c.constraintName = name();
+                if (!peek().isWord("NOT") && !peek().isWord("PRIMARY") && !peek().isWord("UNIQUE"))
+                    failExpression(peek()); // a name with no constraint
+            }
             if (accept("NOT")) {
                 expect("NULL");
                 c.notNull = true;

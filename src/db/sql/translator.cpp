@@ -115,6 +115,7 @@ private:
     QStringList m_inlining; // saved queries being inlined, to refuse cycles
     QSet<QString> m_parameters;
     QList<Attachment> m_attachments;
+    bool m_aliasUsed = false;
 };
 
 // ---- names ----------------------------------------------------------------------------------
@@ -270,8 +271,10 @@ Emitted Translator::column(const Expr &e, const Scope &scope)
             return {sql, foundColumn->type};
         }
         for (const OutputColumn &alias : level->aliases) {
-            if (sameName(alias.name, name))
+            if (sameName(alias.name, name)) {
+                m_aliasUsed = true;
                 return {quoteName(alias.name), alias.type};
+            }
         }
         if (unknownSource)
             return {quoteName(name), ValueType::Unknown};
@@ -813,6 +816,7 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
         if (!order.isEmpty())
             tail += (tail.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("ORDER BY ") + order.join(QStringLiteral(", "));
         keyed->keyedTail = tail;
+        keyed->keyedUsesAlias = m_aliasUsed;
     }
     return sql;
 }

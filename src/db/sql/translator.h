@@ -42,6 +42,7 @@ struct Translation {
     QString keyedColumns; // the select list
     QString keyedFrom;    // the source with its alias
     QString keyedTail;    // WHERE and ORDER BY
+    bool keyedUsesAlias = false; // the tail names a select-list alias
 
     // DDL
     TableSchema table;

@@ -56,7 +56,7 @@ FieldSchema fieldFromTypeWord(const QString &word, int size)
     FieldSchema field;
     field.type = type->type;
     // A text field without a size takes the largest; sizes of other types are fixed.
-    field.size = field.type == FieldType::Text ? (size > 0 ? size : 255) : defaultFieldSize(field.type);
+    field.size = field.type == FieldType::Text ? (size >= 0 ? size : 255) : defaultFieldSize(field.type);
     if (field.type == FieldType::Text && (field.size < 1 || field.size > 255))
         raise(Err::InvalidArgument);
     if (type->counter)

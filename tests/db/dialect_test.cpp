@@ -1,0 +1,240 @@
+// The program's own SQL texts on a small master database, each giving the rows the classic engine gives.
+#include "testutil.h"
+
+#include <QStringList>
+
+using namespace db;
+
+namespace {
+
+const QStringList listColumns = {"ln", "fn", "mi", "gs", "sn", "stnum", "stdir", "stnam", "ud", "un", "c", "s", "z",
+                                 "z4", "p", "ac", "Date", "Street Address", "City Name", "State Abbreviation",
+                                 "Zip Code", "MSA Code", "State Code", "County Code", "Tract / BNA Code", "name",
+                                 "firstname", "firstname spousename", "formated phone", "address", "zip4", "index"};
+
+void textTable(Database &database, const QString &name, const QStringList &columns)
+{
+    TableDef t = database.createTableDef(name);
+    for (const QString &c : columns) {
+        if (c == QLatin1String("Date")) {
+            t.fields().append(Field(c, FieldType::Date));
+        } else if (c == QLatin1String("index")) {
+            Field counter(c, FieldType::Long);
+            counter.setAttributes(FieldAttr::AutoIncrement);
+            t.fields().append(counter);
+        } else {
+            Field f(c, FieldType::Text, 50);
+            f.setAllowZeroLength(true);
+            t.fields().append(f);
+        }
+    }
+    database.tableDefs().append(t);
+}
+
+// Null is written as the word NULL.
+void addRows(Database &database, const QString &table, const QStringList &columns, const QList<QStringList> &rows)
+{
+    Recordset rs = database.openRecordset(table);
+    for (const QStringList &row : rows) {
+        rs.addNew();
+        for (int i = 0; i < columns.size(); ++i)
+            rs.setValue(columns[i], row[i] == QLatin1String("NULL") ? QVariant() : QVariant(row[i]));
+        rs.update();
+    }
+}
+
+// The master database the texts run against: listings with Nulls, empty texts, mixed case, duplicate names
+// and a ZIP code that USA does not know.
+class Dialect : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        database = Engine::instance().defaultWorkspace().createDatabase(tmp.path("master.mdb"));
+        textTable(database, "phonebook", listColumns);
+        const QStringList cols = {"ln", "fn", "mi", "gs", "sn", "stnum", "stdir", "stnam", "ud", "un", "c", "s", "z", "z4", "p", "ac"};
+        addRows(database, "phonebook", cols,
+                {
+                    {"Smith", "John", "A", "", "Mary", "12", "N", "Main St", "", "", "Springfield", "IL", "62701", "1234", "5551234", "217"},
+                    {"SMITH", "John", "B", "", "NULL", "14", "", "Oak Ave", "Apt", "2", "Springfield", "IL", "62702", "", "5555678", "217"},
+                    {"Small", "Ann", "", "", "", "3", "S", "Elm", "", "", "Chicago", "IL", "60601", "0001", "5550001", "312"},
+                    {"Jones", "Bob", "C", "Jr", "Sue", "99", "", "Lake Rd", "", "", "Peoria", "IL", "61601", "NULL", "5559999", "309"},
+                    {"smith", "john", "A", "", "Mary", "12", "N", "Main St", "", "", "Springfield", "IL", "62701", "1234", "5551234", "217"},
+                    {"Brown", "NULL", "NULL", "NULL", "NULL", "7", "", "Pine", "", "", "Nowhere", "IL", "99999", "", "5550000", "217"},
+                });
+        textTable(database, "USA", {"zip", "city", "state", "county"});
+        addRows(database, "USA", {"zip", "city", "state", "county"},
+                {{"62701", "Springfield", "IL", "Sangamon"}, {"62702", "Springfield", "IL", "Sangamon"},
+                 {"60601", "Chicago", "IL", "Cook"}, {"61601", "Peoria", "IL", "Peoria"}, {"10001", "New York", "NY", "New York"}});
+    }
+
+    // Every row of the query, each cell as text ("NULL" for Null), in the query's order.
+    QList<QStringList> rows(const QString &sql)
+    {
+        QList<QStringList> out;
+        Recordset rs = database.openRecordset(sql, RecordsetType::Snapshot);
+        while (!rs.eof()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i) {
+                const QVariant v = rs.value(i);
+                row << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            }
+            out << row;
+            rs.moveNext();
+        }
+        return out;
+    }
+
+    QStringList column(const QString &sql, int index = 0)
+    {
+        QStringList out;
+        for (const QStringList &row : rows(sql))
+            out << row[index];
+        return out;
+    }
+
+    TempFolder tmp;
+    Database database;
+};
+
+} // namespace
+
+TEST_F(Dialect, PlusJoinsTextAndPropagatesNull)
+{
+    EXPECT_EQ(column("SELECT [fn]+' '+[sn] FROM phonebook WHERE ln='Jones' OR mi='B' ORDER BY stnum"),
+              QStringList({"NULL", "Bob Sue"}));
+    EXPECT_EQ(column("SELECT [fn] & ' ' & [sn] FROM phonebook WHERE mi='B'"), QStringList({"John "}));
+    EXPECT_EQ(rows("SELECT 1 + 2, '1' + '2', 7 \\ 2, 7 Mod 4, 2^3, 7 / 2 FROM USA WHERE zip = '10001'").first(),
+              QStringList({"3", "12", "3", "3", "8", "3.5"}));
+}
+
+TEST_F(Dialect, TextComparesWithoutCase)
+{
+    EXPECT_EQ(column("SELECT stnum FROM phonebook WHERE ln = 'SMITH' ORDER BY index").size(), 3);
+    EXPECT_EQ(column("SELECT ln FROM phonebook WHERE ln LIKE 'sm*' ORDER BY index"),
+              QStringList({"Smith", "SMITH", "Small", "smith"}));
+    EXPECT_EQ(column("SELECT ln FROM phonebook WHERE ln LIKE 'Sm?th' AND fn LIKE '[j]*' ORDER BY index"),
+              QStringList({"Smith", "SMITH", "smith"}));
+    EXPECT_EQ(column("SELECT z FROM phonebook WHERE z LIKE '6#7*' ORDER BY index"), QStringList({"62701", "62702", "62701"}));
+    const QList<QStringList> groups = rows("SELECT ln, Count(*) AS n FROM phonebook GROUP BY ln ORDER BY ln");
+    ASSERT_EQ(groups.size(), 4);
+    EXPECT_EQ(groups[3][0].toLower(), "smith");
+    EXPECT_EQ(groups[3][1], "3");
+}
+
+TEST_F(Dialect, SimpleQueryDefaultGivesTheFormattedList)
+{
+    const QString sql = "SELECT phonebook.ln AS [Last Name], [fn]+'  '+[mi]+'  '+[gs]+'  '+[sn] AS [First Name]"
+                        ", phonebook.[stnum]+' '+[stdir]+' '+[stnam]+' '+[ud]+' '+[un] AS Address"
+                        ", phonebook.c AS City, phonebook.s AS State"
+                        ", [zip]+'-'+[phonebook].[z4] AS [Zip Code]"
+                        ", '('+[ac]+') '+Left$([p],3)+'-'+Right$([p],4) AS Phone"
+                        ", USA.county FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip;";
+    const QList<QStringList> result = rows(sql);
+    ASSERT_EQ(result.size(), 5); // Brown's ZIP is not in USA
+    EXPECT_EQ(result[0], QStringList({"Smith", "John  A    Mary", "12 N Main St  ", "Springfield", "IL", "62701-1234",
+                                      "(217) 555-1234", "Sangamon"}));
+    EXPECT_EQ(result[1][1], "NULL");        // no spouse: the joined name is Null
+    EXPECT_EQ(result[1][5], "62702-");      // an empty add-on still joins
+    EXPECT_EQ(result[3][5], "NULL");        // a Null add-on does not
+    Recordset rs = database.openRecordset(sql, RecordsetType::Snapshot);
+    QStringList names;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        names << rs.column(i).name;
+    EXPECT_EQ(names, QStringList({"Last Name", "First Name", "Address", "City", "State", "Zip Code", "Phone", "county"}));
+}
+
+TEST_F(Dialect, PickerQueriesAndWhereFragments)
+{
+    EXPECT_EQ(column("SELECT USA.county FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip GROUP BY USA.county;"),
+              QStringList({"Cook", "Peoria", "Sangamon"}));
+    EXPECT_EQ(column("SELECT USA.zip FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip GROUP BY USA.zip;"),
+              QStringList({"60601", "61601", "62701", "62702"}));
+    EXPECT_EQ(column("SELECT phonebook.ln FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip"
+                     " WHERE USA.county='sangamon' AND phonebook.s='IL' ORDER BY phonebook.index"),
+              QStringList({"Smith", "SMITH", "smith"}));
+}
+
+TEST_F(Dialect, DupeFinderQueryFindsTheGroupsOfEqualValues)
+{
+    const QString sql = "SELECT [phonebook].[ln], [phonebook].[fn] FROM [phonebook] WHERE ((([phonebook].[ln]) IN "
+                        "(SELECT [ln] FROM [phonebook] AS Tmp GROUP BY [ln], [fn] HAVING Count(*)>1  AND "
+                        "[ln]=[phonebook].[ln] AND [fn]=[phonebook].[fn]))) ORDER BY [phonebook].[ln], [phonebook].[fn];";
+    const QList<QStringList> result = rows(sql);
+    ASSERT_EQ(result.size(), 3);
+    for (const QStringList &row : result)
+        EXPECT_EQ(row[0].toLower() + ' ' + row[1].toLower(), "smith john");
+    // One field: the same shape with a single equality.
+    EXPECT_EQ(rows("SELECT [phonebook].[s] FROM [phonebook] WHERE ((([phonebook].[s]) IN (SELECT [s] FROM [phonebook] "
+                   "AS Tmp GROUP BY [s] HAVING Count(*)>1  AND [s]=[phonebook].[s]))) ORDER BY [phonebook].[s];")
+                  .size(),
+              6);
+}
+
+TEST_F(Dialect, UnmatchedQueryFindsRowsWithoutAPartner)
+{
+    database.execute("SELECT phonebook.* INTO [phonebook Dupes] FROM phonebook WHERE ln = 'smith'");
+    const QList<QStringList> result =
+        rows("SELECT [phonebook].[ln], [phonebook].[fn] FROM [phonebook] LEFT JOIN [phonebook Dupes] ON "
+             "[phonebook].[index] = [phonebook Dupes].[index] WHERE ((([phonebook Dupes].[index]) IS NULL));");
+    QStringList names;
+    for (const QStringList &r : result)
+        names << r[0];
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Brown", "Jones", "Small"}));
+}
+
+TEST_F(Dialect, DesignerJoinsNestAndRightJoinKeepsTheRightSide)
+{
+    database.execute("CREATE TABLE Codes (NPA TEXT(3), NXX TEXT(3), State TEXT(2), RC TEXT(50), Company TEXT(50))");
+    database.execute("INSERT INTO Codes VALUES ('217', '555', 'IL', 'Springfield', 'Bell')");
+    EXPECT_EQ(rows("SELECT [phonebook].[ln], [USA].[county], [Codes].[RC] FROM (([phonebook] LEFT JOIN [Codes] ON "
+                   "[phonebook].[ac] = [Codes].[NPA]) INNER JOIN [USA] ON [phonebook].[z] = [USA].[zip]) "
+                   "WHERE (([USA].[county] = 'Cook')) ORDER BY [phonebook].[ln];"),
+              QList<QStringList>({{"Small", "Cook", "NULL"}}));
+    EXPECT_EQ(column("SELECT USA.zip FROM phonebook RIGHT JOIN USA ON phonebook.z = USA.zip WHERE phonebook.ln IS NULL"),
+              QStringList({"10001"}));
+}
+
+TEST_F(Dialect, SelectIntoCopiesTypesAndSizes)
+{
+    EXPECT_EQ(database.execute("SELECT phonebook.* INTO [x] FROM phonebook"), 6);
+    const TableSchema copy = database.tableDefs().item("x").schema();
+    const TableSchema source = database.tableDefs().item("phonebook").schema();
+    ASSERT_EQ(copy.fields.size(), source.fields.size());
+    for (int i = 0; i < copy.fields.size(); ++i) {
+        SCOPED_TRACE(copy.fields[i].name.toStdString());
+        EXPECT_EQ(copy.fields[i].name, source.fields[i].name);
+        EXPECT_EQ(copy.fields[i].type, source.fields[i].type);
+        EXPECT_EQ(copy.fields[i].size, source.fields[i].size);
+    }
+    EXPECT_EQ(errorNumber([&] { database.execute("SELECT * INTO [x] FROM phonebook"); }), Err::TableExists);
+}
+
+TEST_F(Dialect, NamesThatDoNotExistRaiseTheClassicErrors)
+{
+    const struct {
+        const char *sql;
+        int number;
+    } cases[] = {
+        {"SELECT * FROM nosuch", Err::TableNotFound},
+        {"SELECT nofield FROM phonebook", Err::ParametersExpected},
+        {"SELECT phonebook.nofield FROM phonebook", Err::ParametersExpected},
+        {"SELECT Frobnicate(ln) FROM phonebook", Err::UndefinedFunction},
+        {"SELECT z FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip WHERE zip = city", 0},
+        {"SELECT ln FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip WHERE USA.zip = z", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(errorNumber([&] { rows(QString::fromUtf8(c.sql)); }), c.number);
+    }
+}
+
+TEST_F(Dialect, SavedQueriesServeAsTablesAndCyclesAreRefused)
+{
+    database.createQueryDef("Smiths", "SELECT ln, fn, z FROM phonebook WHERE ln = 'smith'");
+    EXPECT_EQ(column("SELECT Count(*) FROM Smiths INNER JOIN USA ON Smiths.z = USA.zip"), QStringList({"3"}));
+    database.createQueryDef("A", "SELECT * FROM B");
+    database.createQueryDef("B", "SELECT * FROM A");
+    EXPECT_EQ(errorNumber([&] { rows("SELECT * FROM A"); }), Err::CircularReference);
+}

@@ -1,0 +1,1 @@
+SELECT phonebook.ln AS [Last Name], [fn]+'  '+[mi] AS [First Name] FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip WHERE USA.county='x';

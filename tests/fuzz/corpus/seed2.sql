@@ -1,0 +1,1 @@
+SELECT [phonebook].[ln] FROM [phonebook] WHERE ((([phonebook].[ln]) IN (SELECT [ln] FROM [phonebook] AS Tmp GROUP BY [ln], [fn] HAVING Count(*)>1  AND [ln]=[phonebook].[ln])));

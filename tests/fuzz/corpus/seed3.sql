@@ -1,0 +1,1 @@
+SELECT * FROM Smiths LEFT JOIN USA ON Smiths.z = USA.zip WHERE (((USA.zip) IS NULL)) ORDER BY 1 DESC

@@ -1,0 +1,1 @@
+INSERT INTO phonebook (ln) VALUES ("a")

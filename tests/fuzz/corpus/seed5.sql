@@ -1,0 +1,1 @@
+UPDATE phonebook SET ln = Left$(ln, 2) & '#' WHERE z LIKE '6#*' AND s IN ('IL','MO')

@@ -1,0 +1,1 @@
+SELECT TOP 5 PERCENT IIf(IsNull(z), 'none', Format(#1/2/2003#, 'yyyy')) FROM phonebook GROUP BY z HAVING Count(*) > 1 UNION SELECT zip FROM USA
