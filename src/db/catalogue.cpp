@@ -89,6 +89,14 @@ void validateName(const QString &name)
         raise(Err::InvalidName, name);
 }
 
+// SQLite keeps table names that start with "sqlite_" for itself.
+void validateTableName(const QString &name)
+{
+    validateName(name);
+    if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        raise(Err::InvalidName, name);
+}
+
 } // namespace
 
 bool isCatalogueTableName(const QString &name)
@@ -546,10 +554,16 @@ void Catalogue::describe(TableSchema &table)
 
 QString Catalogue::freeIndexName(const QString &table, const QString &index) const
 {
-    const QString base = table + '.' + index;
+    return freeObjectName(table + '.' + index);
+}
+
+// SQLite compares object names without regard to case, and so must the search for a free one.
+QString Catalogue::freeObjectName(const QString &base) const
+{
     QString candidate = base;
     for (int n = 2;; ++n) {
-        Statement s = m_connection.cached(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"));
+        Statement s = m_connection.cached(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
         s.bindText(1, candidate);
         s.step();
         if (s.columnInt(0) == 0)
@@ -593,7 +607,7 @@ void normaliseField(FieldSchema &f)
 
 void Catalogue::createTable(TableSchema table)
 {
-    validateName(table.name);
+    validateTableName(table.name);
     if (nameInUse(table.name))
         raise(Err::TableExists, table.name);
     if (table.fields.isEmpty())
@@ -679,15 +693,16 @@ void Catalogue::renameTable(const QString &name, const QString &newName)
     TableSchema &t = mutableTable(name);
     if (t.isSystem())
         raise(Err::InvalidOperation);
-    validateName(newName);
+    validateTableName(newName);
     if (!sameName(name, newName) && nameInUse(newName))
         raise(Err::TableExists, newName);
     const QString old = t.name;
     apply([&] {
         describe(t);
         if (sameName(old, newName)) { // SQLite refuses a rename that only changes case
-            m_connection.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(old), quoteName(old + "~")));
-            m_connection.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(old + "~"), quoteName(newName)));
+            const QString step = freeObjectName(old + QStringLiteral("~"));
+            m_connection.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(old), quoteName(step)));
+            m_connection.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(step), quoteName(newName)));
         } else {
             m_connection.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(old), quoteName(newName)));
         }
@@ -729,8 +744,7 @@ void Catalogue::setTableAttributes(const QString &name, qint64 attributes)
 
 void Catalogue::rebuild(const TableSchema &before, TableSchema &after, bool renumber)
 {
-    const QString temp = before.name + QStringLiteral("~rebuild");
-    m_connection.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quoteName(temp));
+    const QString temp = freeObjectName(before.name + QStringLiteral("~rebuild"));
     m_connection.exec(createTableStatement(temp, after));
     QStringList from, to;
     const FieldSchema *newCounter = after.autoIncrementField();

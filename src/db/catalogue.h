@@ -88,6 +88,7 @@ private:
     void bumpStamp();
     void assignFieldIds(TableSchema &table);
     QString freeIndexName(const QString &table, const QString &index) const;
+    QString freeObjectName(const QString &base) const; // base, or base~2, base~3 ... when taken
     // Builds the table afresh from after (for changes SQLite cannot make in place), copying the rows.
     void rebuild(const TableSchema &before, TableSchema &after, bool renumber);
     void checkNewField(const TableSchema &table, const FieldSchema &field) const;

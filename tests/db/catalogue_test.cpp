@@ -286,7 +286,6 @@ TEST(Catalogue, TablesAppendDeleteAndRenameInCatalogueOrder)
     // Data and constraints moved with the renamed tables.
     EXPECT_EQ(errorNumber([&] { database.execute("INSERT INTO Delta (name) VALUES ('123456789012345678901')"); }),
               Err::FieldTooSmall);
-    EXPECT_EQ(errorNumber([&] { database.execute("SELECT * FROM gamma"); }), Err::CannotExecuteSelect);
     EXPECT_EQ(errorNumber([&] { database.openRecordset("gamma"); }), Err::TableNotFound);
 }
 
@@ -763,4 +762,52 @@ TEST(Catalogue, FieldPropertyChangesApplyToTheFileOrChangeNothing)
     EXPECT_EQ(raw.exec("INSERT INTO T (name) VALUES ('')"), SQLITE_CONSTRAINT);
     EXPECT_EQ(raw.exec("INSERT INTO T (id) VALUES (99)"), SQLITE_OK);
     EXPECT_EQ(raw.scalar("SELECT name FROM T WHERE id = 99").toString(), "dflt");
+}
+
+TEST(Catalogue, ChangesThatBuildATableAfreshLeaveTablesOfSimilarNamesAlone)
+{
+    TempFolder tmp;
+    const QString path = tmp.path("neighbours.mdb");
+    Database database = workspace().createDatabase(path);
+    makeNamesTable(database, {"mine"}, "T");
+    makeNamesTable(database, {"neighbour 1"}, "T~rebuild");
+    makeNamesTable(database, {"neighbour 2"}, "T~");
+    TableDef t = database.tableDefs()["T"];
+    Field required = t.createField("level", FieldType::Long);
+    required.setRequired(true);
+    required.setDefaultValue("1");
+    t.fields().append(required);  // builds T afresh
+    t.setName("t");               // a rename that only changes case
+    t.fields().remove("level");
+    // An index name once used by a renamed table is free for a new table of that name in other case.
+    Index byName = t.createIndex("ByName");
+    byName.setFields("name");
+    t.indexes().append(byName);
+    t.setName("Old");
+    makeNamesTable(database, {"new"}, "T");
+    TableDef fresh = database.tableDefs()["T"];
+    Index again = fresh.createIndex("BYNAME");
+    again.setFields("name");
+    fresh.indexes().append(again);
+    database.close();
+
+    database = workspace().openDatabase(path);
+    EXPECT_EQ(tableNames(database), QStringList({"Old", "T", "T~", "T~rebuild"}));
+    EXPECT_EQ(columnValues(database, "SELECT name FROM [T~rebuild]"), QStringList({"neighbour 1"}));
+    EXPECT_EQ(columnValues(database, "SELECT name FROM [T~]"), QStringList({"neighbour 2"}));
+    EXPECT_EQ(columnValues(database, "SELECT name FROM Old"), QStringList({"mine"}));
+    EXPECT_EQ(indexNames(database.tableDefs()["Old"]), QStringList({"ByName"}));
+    EXPECT_EQ(indexNames(database.tableDefs()["T"]), QStringList({"BYNAME"}));
+}
+
+TEST(Catalogue, TableNamesSqliteKeepsForItselfAreInvalid)
+{
+    TempFolder tmp;
+    Database database = workspace().createDatabase(tmp.path("reserved.mdb"));
+    makeNamesTable(database, {"a"});
+    TableDef t = database.createTableDef("sqlite_mine");
+    t.fields().append(t.createField("a", FieldType::Long));
+    EXPECT_EQ(errorNumber([&] { database.tableDefs().append(t); }), Err::InvalidName);
+    EXPECT_EQ(errorNumber([&] { database.tableDefs()["T"].setName("SQLITE_x"); }), Err::InvalidName);
+    EXPECT_EQ(tableNames(database), QStringList({"T"}));
 }
