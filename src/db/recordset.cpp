@@ -1,5 +1,6 @@
 #include "recordset.h"
 
+#include "attachedfiles.h"
 #include "ddl.h"
 #include "engineerror.h"
 #include "sqlentry.h"
@@ -42,6 +43,7 @@ struct Recordset::Data {
     QString rowSql;
     QString copySql; // Numbered: the query the copy is made from
     QString tempTable;
+    QList<sql::Attachment> attachments; // other files the copy reads
     QString streamSql;
     std::optional<Statement> stream; // Forward
     bool streamDone = false;
@@ -267,17 +269,18 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
         const SqlPlan plan = planSql(sql, catalogue);
         if (plan.kind != SqlKind::Select || plan.into)
             raise(Err::InvalidOperation);
-        if (!plan.attachments.isEmpty())
-            raise(Err::NoInstallableIsam); // other files are read by Execute for now, not by record sets
+        // Rows from other files are copied while the files are attached.
+        d.attachments = plan.attachments;
+        AttachedFiles attached(file.connection(), d.attachments);
         QString text = plan.sqlite;
         if (maxRecords > 0)
             text = QStringLiteral("SELECT * FROM (%1) LIMIT %2").arg(text).arg(maxRecords);
-        if (type == RecordsetType::ForwardOnly) {
+        if (type == RecordsetType::ForwardOnly && d.attachments.isEmpty()) {
             d.access = Access::Forward;
             d.streamSql = text;
             d.stream.emplace(prepareUserSql(file.connection(), text));
             d.columns = describeColumns(catalogue, d.stream->handle(), QString());
-        } else if (plan.keyed && keyable) {
+        } else if (plan.keyed && keyable && d.attachments.isEmpty()) {
             d.access = Access::Keyed;
             d.baseTable = plan.baseTable;
             d.updatable = !readOnly && !catalogue.requireTable(plan.baseTable).isSystem();
@@ -716,6 +719,7 @@ void Recordset::requery()
         break;
     case Access::Numbered: {
         Connection &c = d.file.connection();
+        AttachedFiles attached(c, d.attachments);
         c.exec(QStringLiteral("DELETE FROM temp.%1").arg(quoteName(d.tempTable)));
         c.exec(QStringLiteral("INSERT INTO temp.%1 SELECT * FROM (%2)").arg(quoteName(d.tempTable), d.copySql));
         d.numbered = c.scalarInt(QStringLiteral("SELECT coalesce(max(_rowid_), 0) FROM temp.%1").arg(quoteName(d.tempTable)));

@@ -1,6 +1,8 @@
 #include "sqlrunner.h"
 
+#include "attachedfiles.h"
 #include "catalogue.h"
+#include "connecttext.h"
 #include "engineerror.h"
 #include "sql/parser.h"
 #include "sqlentry.h"
@@ -10,36 +12,6 @@
 namespace db {
 
 namespace {
-
-// Other engine files a statement names, attached to the connection while it runs.
-class Attached
-{
-public:
-    Attached(Connection &connection, const QList<sql::Attachment> &files) : m_connection(connection)
-    {
-        for (const sql::Attachment &a : files) {
-            if (!QFileInfo::exists(a.path))
-                raise(Err::FileNotFound, a.path);
-            Statement s = m_connection.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteName(a.schema));
-            s.bindText(1, a.path);
-            s.exec();
-            m_schemas << a.schema;
-        }
-    }
-    ~Attached()
-    {
-        for (const QString &schema : std::as_const(m_schemas)) {
-            try {
-                m_connection.exec(QStringLiteral("DETACH DATABASE ") + quoteName(schema));
-            } catch (const EngineError &) {
-            }
-        }
-    }
-
-private:
-    Connection &m_connection;
-    QStringList m_schemas;
-};
 
 // The table SELECT ... INTO makes: each column keeps its source field's type and size; expressions
 // take the type of their value.
@@ -87,13 +59,15 @@ qint64 runChange(Connection &connection, const QString &sqlite)
     return connection.changes();
 }
 
+qint64 selectIntoOtherFile(const FileRef &file, const SqlPlan &plan);
+
 qint64 selectInto(const FileRef &file, const SqlPlan &plan)
 {
     const sql::Target &target = *plan.into;
     Catalogue &catalogue = file.catalogue();
     Connection &connection = file.connection();
     if (!target.external.isEmpty())
-        raise(Err::NoInstallableIsam); // other files and formats as targets come with their writers
+        return selectIntoOtherFile(file, plan);
     if (catalogue.nameInUse(target.name))
         raise(Err::TableExists, target.name);
     const TableSchema table = tableForColumns(target.name, plan.columns);
@@ -101,7 +75,7 @@ qint64 selectInto(const FileRef &file, const SqlPlan &plan)
     for (const FieldSchema &f : table.fields)
         names << quoteName(f.name);
     try {
-        Attached attached(connection, plan.attachments); // SQLite attaches only outside a transaction
+        AttachedFiles attached(connection, plan.attachments); // SQLite attaches only outside a transaction
         Transaction tx(connection);
         catalogue.createTable(table);
         const qint64 rows = runChange(connection, QStringLiteral("INSERT INTO %1 (%2) %3")
@@ -110,6 +84,42 @@ qint64 selectInto(const FileRef &file, const SqlPlan &plan)
         return rows;
     } catch (...) {
         catalogue.load(); // the new table was rolled back with the rows
+        throw;
+    }
+}
+
+// SELECT ... INTO [;DATABASE=path;].[T]: the table is made in the other file through its own catalogue,
+// then filled over an attachment; if filling fails the new table is dropped again.
+qint64 selectIntoOtherFile(const FileRef &file, const SqlPlan &plan)
+{
+    const sql::Target &target = *plan.into;
+    const ConnectText connect = parseConnectText(target.external);
+    if (!connect.format.isEmpty())
+        raise(Err::NoInstallableIsam);
+    const QString path = connect.value(QStringLiteral("DATABASE"));
+    FileRef other;
+    other.file = FileState::open(path, FileState::Access::Shared, true, connect.value(QStringLiteral("pwd")));
+    struct Release {
+        FileRef &ref;
+        ~Release() { ref.file->release(FileState::Access::Shared); }
+    } release{other};
+    if (other.catalogue().nameInUse(target.name))
+        raise(Err::TableExists, target.name);
+    const TableSchema table = tableForColumns(target.name, plan.columns);
+    other.catalogue().createTable(table);
+    QStringList names;
+    for (const FieldSchema &f : table.fields)
+        names << quoteName(f.name);
+    try {
+        AttachedFiles attached(file.connection(), plan.attachments);
+        attached.attach(QStringLiteral("target"), path);
+        return runChange(file.connection(), QStringLiteral("INSERT INTO target.%1 (%2) %3")
+                                                .arg(quoteName(target.name), names.join(QStringLiteral(", ")), plan.sqlite));
+    } catch (...) {
+        try {
+            other.catalogue().dropTable(target.name);
+        } catch (...) {
+        }
         throw;
     }
 }
@@ -169,7 +179,7 @@ qint64 executeSql(const FileRef &file, const QString &sql)
     case SqlKind::Insert:
     case SqlKind::Update:
     case SqlKind::Delete: {
-        Attached attached(file.connection(), plan.attachments);
+        AttachedFiles attached(file.connection(), plan.attachments);
         return runChange(file.connection(), plan.sqlite);
     }
     }

@@ -238,3 +238,39 @@ TEST_F(Dialect, SavedQueriesServeAsTablesAndCyclesAreRefused)
     database.createQueryDef("B", "SELECT * FROM A");
     EXPECT_EQ(errorNumber([&] { rows("SELECT * FROM A"); }), Err::CircularReference);
 }
+
+TEST_F(Dialect, AnotherEngineFileServesAsSourceAndTarget)
+{
+    const QString other = tmp.path("other.mdb");
+    {
+        Database second = Engine::instance().defaultWorkspace().createDatabase(other);
+        second.execute("CREATE TABLE People (name TEXT(20), zip TEXT(5))");
+        second.execute("INSERT INTO People VALUES ('Ann', '60601')");
+        second.execute("INSERT INTO People VALUES ('Bob', '99999')");
+    }
+    // Read: joined with a table of this file, through a record set and an append.
+    EXPECT_EQ(rows(QStringLiteral("SELECT p.name, USA.city FROM [;database=%1].[People] AS p INNER JOIN USA ON "
+                                  "p.zip = USA.zip").arg(other)),
+              QList<QStringList>({{"Ann", "Chicago"}}));
+    EXPECT_EQ(database.execute(QStringLiteral("INSERT INTO USA (zip, city) SELECT zip, name FROM [;database=%1].[People] "
+                                              "WHERE zip = '99999'").arg(other)),
+              1);
+    // Write: the new table in the other file has the source's field types and the rows.
+    EXPECT_EQ(database.execute(QStringLiteral("SELECT ln, z INTO [;DATABASE=%1;].[Listings] FROM phonebook WHERE s = 'IL'")
+                                   .arg(other)),
+              6);
+    EXPECT_EQ(database.execute(QStringLiteral("SELECT zip INTO Zips IN '%1' FROM USA").arg(other)), 6);
+    Database second = Engine::instance().defaultWorkspace().openDatabase(other);
+    const TableSchema listings = second.tableDefs()["Listings"].schema();
+    EXPECT_EQ(listings.fields[0].type, FieldType::Text);
+    EXPECT_EQ(listings.fields[0].size, 50);
+    EXPECT_EQ(second.tableDefs()["Listings"].recordCount(), 6);
+    EXPECT_EQ(second.tableDefs()["Zips"].recordCount(), 6);
+    // A target that exists, a missing file and a file that is no database.
+    EXPECT_EQ(errorNumber([&] {
+                  database.execute(QStringLiteral("SELECT ln INTO [;DATABASE=%1;].[Listings] FROM phonebook").arg(other));
+              }),
+              Err::TableExists);
+    EXPECT_EQ(errorNumber([&] { rows("SELECT * FROM [;database=/nonexistent/x.mdb].[People]"); }), Err::FileNotFound);
+    EXPECT_EQ(errorNumber([&] { rows("SELECT * FROM [dBase III;DATABASE=/tmp].[People]"); }), Err::NoInstallableIsam);
+}
