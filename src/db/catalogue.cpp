@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -442,7 +444,7 @@ QString Catalogue::fieldForConstraint(const QString &constraint) const
 // Runs one catalogue change in a transaction. On failure the savepoint rolls back and the in-memory
 // catalogue is read again from the file, so memory never disagrees with disk.
 template <typename Work>
-void Catalogue::apply(Work &&work)
+void Catalogue::apply(Work &&work, QString table)
 {
     try {
         Transaction tx(m_connection);
@@ -452,12 +454,33 @@ void Catalogue::apply(Work &&work)
         bumpStamp();
         tx.commit();
         m_hasSystemTables = true;
-    } catch (...) {
-        try {
-            load();
-        } catch (...) {
-        }
+    } catch (const EngineError &e) {
+        reloadAfterFailure();
+        if (e.number() == Err::TableLocked && !table.isEmpty())
+            raise(Err::TableLocked, table); // SQLite does not say which table is in use
         throw;
+    } catch (...) {
+        reloadAfterFailure();
+        throw;
+    }
+}
+
+// SQLite cannot drop a table's storage while any statement of the connection is still reading, and a failure
+// half-way through a rebuild would abort those readers; so such changes are refused before they start.
+void Catalogue::checkNoReaders(const QString &table) const
+{
+    for (sqlite3_stmt *s = sqlite3_next_stmt(m_connection.handle(), nullptr); s;
+         s = sqlite3_next_stmt(m_connection.handle(), s)) {
+        if (sqlite3_stmt_busy(s) && sqlite3_stmt_readonly(s))
+            raise(Err::TableLocked, table);
+    }
+}
+
+void Catalogue::reloadAfterFailure()
+{
+    try {
+        load();
+    } catch (...) {
     }
 }
 
@@ -676,6 +699,7 @@ void Catalogue::dropTable(const QString &name)
             raise(Err::InRelationship);
     }
     const QString stored = t->name;
+    checkNoReaders(stored);
     apply([&] {
         m_connection.exec(QStringLiteral("DROP TABLE ") + quoteName(stored));
         for (const char *sql : {"DELETE FROM PSysTables WHERE name = ?", "DELETE FROM PSysFields WHERE tbl = ?",
@@ -684,7 +708,7 @@ void Catalogue::dropTable(const QString &name)
             s.bindText(1, stored);
             s.exec();
         }
-    });
+    }, stored);
     m_tables.removeIf([&](const TableSchema &x) { return sameName(x.name, stored); });
 }
 
@@ -718,7 +742,7 @@ void Catalogue::renameTable(const QString &name, const QString &newName)
         }
         t.name = newName;
         touch(t);
-    });
+    }, old);
     for (RelationSchema &r : m_relations) {
         if (sameName(r.table, old))
             r.table = newName;
@@ -801,15 +825,18 @@ void Catalogue::addField(const QString &tableName, FieldSchema field)
         raise(Err::NameInCollection);
     checkNewField(t, field);
     field.id = 0;
+    bool nonConstant = false;
+    defaultExpression(field.defaultValue, field.type, &nonConstant);
+    const bool rebuilds = field.required || field.autoIncrement() || nonConstant;
+    if (rebuilds)
+        checkNoReaders(t.name);
     apply([&] {
         describe(t);
         const TableSchema before = t;
         TableSchema after = t;
         after.fields << field;
         assignFieldIds(after);
-        bool nonConstant = false;
-        defaultExpression(field.defaultValue, field.type, &nonConstant);
-        if (field.required || field.autoIncrement() || nonConstant)
+        if (rebuilds)
             rebuild(before, after, field.autoIncrement());
         else
             m_connection.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
@@ -818,7 +845,7 @@ void Catalogue::addField(const QString &tableName, FieldSchema field)
         storeFields(t);
         storeIndexes(t);
         touch(t);
-    });
+    }, t.name);
     m_constraintFields.insert(t.fields.last().id, t.fields.last().name);
 }
 
@@ -843,12 +870,15 @@ void Catalogue::dropField(const QString &tableName, const QString &fieldName)
                 raise(Err::InRelationship);
         }
     }
+    const bool rebuilds = t.fields[at].autoIncrement() || !t.hasRowId;
+    if (rebuilds)
+        checkNoReaders(t.name);
     apply([&] {
         describe(t);
         const TableSchema before = t;
         TableSchema after = t;
         after.fields.removeAt(at);
-        if (before.fields[at].autoIncrement() || !before.hasRowId)
+        if (rebuilds)
             rebuild(before, after, false);
         else
             m_connection.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
@@ -857,7 +887,7 @@ void Catalogue::dropField(const QString &tableName, const QString &fieldName)
         storeFields(t);
         storeIndexes(t);
         touch(t);
-    });
+    }, t.name);
 }
 
 void Catalogue::renameField(const QString &tableName, const QString &fieldName, const QString &newName)
@@ -901,7 +931,7 @@ void Catalogue::renameField(const QString &tableName, const QString &fieldName, 
         storeFields(t);
         storeIndexes(t);
         touch(t);
-    });
+    }, t.name);
     m_constraintFields.insert(t.fields[at].id, newName);
 }
 
@@ -918,6 +948,7 @@ void Catalogue::alterField(const QString &tableName, const QString &fieldName, c
     const FieldSchema &current = t.fields[at];
     if (field.type != current.type || field.size != current.size || field.autoIncrement() != current.autoIncrement())
         raise(Err::InvalidOperation); // fixed once the field is part of a table
+    checkNoReaders(t.name);
     apply([&] {
         describe(t);
         const TableSchema before = t;
@@ -930,7 +961,7 @@ void Catalogue::alterField(const QString &tableName, const QString &fieldName, c
         storeFields(t);
         storeIndexes(t);
         touch(t);
-    });
+    }, t.name);
 }
 
 // ---- indexes --------------------------------------------------------------------------------
@@ -973,7 +1004,7 @@ void Catalogue::addIndex(const QString &tableName, IndexSchema index)
         t.indexes << index;
         storeIndexes(t);
         touch(t);
-    });
+    }, t.name);
 }
 
 void Catalogue::dropIndex(const QString &tableName, const QString &indexName)
@@ -993,7 +1024,7 @@ void Catalogue::dropIndex(const QString &tableName, const QString &indexName)
         t.indexes.removeAt(at);
         storeIndexes(t);
         touch(t);
-    });
+    }, t.name);
 }
 
 void Catalogue::renameIndex(const QString &tableName, const QString &indexName, const QString &newName)

@@ -76,8 +76,11 @@ public:
     void setProperties(const DatabaseProperties &properties);
 
 private:
+    // table names the table the work changes, for the message when a reader holds it.
     template <typename Work>
-    void apply(Work &&work);
+    void apply(Work &&work, QString table = QString());
+    void reloadAfterFailure();
+    void checkNoReaders(const QString &table) const; // 3211 while a statement still reads
     TableSchema &mutableTable(const QString &name);
     void ensureSystemTables();
     void describe(TableSchema &table); // writes the metadata of a table made by another tool

@@ -66,9 +66,10 @@ EngineError mapSqliteError(int extendedCode, const QString &message, const QStri
         return make(Err::FileNotFound, path);
     case SQLITE_READONLY:
         return make(Err::ReadOnly);
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
+    case SQLITE_BUSY: // another connection holds the file
         return make(Err::FileInUse, path);
+    case SQLITE_LOCKED: // this connection still reads the table being changed
+        return make(Err::TableLocked, after(message, QStringLiteral("locked:")));
     case SQLITE_IOERR:
     case SQLITE_FULL:
     case SQLITE_PERM:

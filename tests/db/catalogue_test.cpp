@@ -811,3 +811,46 @@ TEST(Catalogue, TableNamesSqliteKeepsForItselfAreInvalid)
     EXPECT_EQ(errorNumber([&] { database.tableDefs()["T"].setName("SQLITE_x"); }), Err::InvalidName);
     EXPECT_EQ(tableNames(database), QStringList({"T"}));
 }
+
+TEST(Catalogue, ATableBeingReadCannotBeChangedUnderTheReader)
+{
+    TempFolder tmp;
+    Database database = workspace().createDatabase(tmp.path("busy.mdb"));
+    makeNamesTable(database, {"ann", "bob"});
+    TableDef t = database.tableDefs()["T"];
+    Recordset reader = database.openRecordset("T", RecordsetType::ForwardOnly);
+    ASSERT_FALSE(reader.eof());
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"delete the table", [&] { database.tableDefs().remove("T"); }},
+        {"build it afresh for a counter", [&] {
+             Field required = t.createField("level", FieldType::Long);
+             required.setRequired(true);
+             required.setDefaultValue("1");
+             t.fields().append(required);
+         }},
+        {"change a field's rules", [&] { t.fields()["name"].setRequired(true); }},
+        {"delete the counter", [&] { t.fields().remove("id"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.change();
+            ADD_FAILURE() << "changed while being read";
+        } catch (const EngineError &e) {
+            EXPECT_EQ(e.number(), Err::TableLocked);
+            EXPECT_TRUE(e.description().contains("'T'")) << e.description().toStdString();
+        }
+        EXPECT_EQ(fieldNames(t), QStringList({"id", "name"}));
+        EXPECT_FALSE(t.fields()["name"].required());
+    }
+    EXPECT_EQ(reader.value("name").toString(), "ann");
+    reader.moveNext();
+    EXPECT_EQ(reader.value("name").toString(), "bob");
+    reader.close();
+    database.tableDefs().remove("T");
+    EXPECT_TRUE(tableNames(database).isEmpty());
+}
