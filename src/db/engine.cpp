@@ -26,6 +26,7 @@ struct Workspace::Data {
     int savepointCounter = 0;
 
     void remember(const Database &db);
+    void joinOpenTransactions(const std::shared_ptr<FileState> &file);
 };
 
 Workspace::Workspace() = default;
@@ -38,6 +39,17 @@ void Workspace::Data::remember(const Database &db)
         return !held.isOpen();
     });
     databases << db.d;
+}
+
+// A file opened while transactions are open takes part in them, as the files open at BeginTrans do.
+void Workspace::Data::joinOpenTransactions(const std::shared_ptr<FileState> &file)
+{
+    for (qsizetype level = 0; level < transactions.size(); ++level) {
+        if (transactions[level].contains(file))
+            continue;
+        file->connection().exec(QStringLiteral("SAVEPOINT ws_level_%1").arg(level + 1));
+        transactions[level] << file;
+    }
 }
 
 Workspace::Data &Workspace::data() const
@@ -66,6 +78,7 @@ Database Workspace::openDatabase(const QString &path, bool exclusive, bool readO
     const auto access = exclusive ? FileState::Access::Exclusive : FileState::Access::Shared;
     Database db = Database::openFile(path, access, readOnly, connect, parsed.value(QStringLiteral("pwd")));
     w.remember(db);
+    w.joinOpenTransactions(db.fileRef().file);
     return db;
 }
 
@@ -82,6 +95,7 @@ Database Workspace::createDatabase(const QString &path, const QString &locale, c
     const QString localeText = kept.isEmpty() ? QString() : ';' + kept.join(';');
     Database db = Database::createFile(path, localeText, secret);
     w.remember(db);
+    w.joinOpenTransactions(db.fileRef().file);
     return db;
 }
 

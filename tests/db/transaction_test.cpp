@@ -194,3 +194,33 @@ TEST(Transactions, AFailedChangeInsideATransactionLosesNothingElse)
     EXPECT_EQ(names(f.database), QStringList({"inside", "kept"}));
     EXPECT_TRUE(f.database.tableDefs().contains("Created"));
 }
+
+TEST(Transactions, AFileOpenedDuringATransactionJoinsIt)
+{
+    Fixture f;
+    const QString second = f.tmp.path("second.mdb");
+    {
+        Database d = f.ws.createDatabase(second);
+        d.execute("CREATE TABLE T (id COUNTER, name TEXT(20))");
+        d.close();
+    }
+    f.ws.beginTrans();
+    f.ws.beginTrans();
+    Database late = f.ws.openDatabase(second);
+    addRow(late, "inner");
+    f.ws.commitTrans();
+    addRow(late, "outer");
+    f.ws.rollback();
+    EXPECT_TRUE(names(late).isEmpty());
+
+    f.ws.beginTrans();
+    Database made = f.ws.createDatabase(f.tmp.path("third.mdb"));
+    appendTable(made, "Created");
+    f.ws.commitTrans();
+    addRow(late, "after");
+    made.close();
+    late.close();
+    late = f.ws.openDatabase(second);
+    EXPECT_EQ(names(late), QStringList({"after"}));
+    EXPECT_TRUE(f.ws.openDatabase(f.tmp.path("third.mdb")).tableDefs().contains("Created"));
+}
