@@ -168,9 +168,13 @@ int main(int argc, char **argv)
         std::printf("%d listings, %d ZIP codes\n", rows, ZipCount);
         std::printf("%-24s %10s %10s %8s %10s\n", "query", "dialect s", "sqlite s", "ratio", "rows");
         for (const Pair &pair : pairs) {
+            // The best of three alternating runs of each, so that a busy moment of the machine does not count.
             qint64 a = 0, b = 0;
-            const double bare = bareRun(raw, QString::fromUtf8(pair.sqlite), &b);
-            const double engine = engineRun(database, QString::fromUtf8(pair.dialect), &a);
+            double bare = 1e9, engine = 1e9;
+            for (int round = 0; round < 3; ++round) {
+                bare = std::min(bare, bareRun(raw, QString::fromUtf8(pair.sqlite), &b));
+                engine = std::min(engine, engineRun(database, QString::fromUtf8(pair.dialect), &a));
+            }
             std::printf("%-24s %10.3f %10.3f %8.2f %10lld%s\n", pair.what, engine, bare, engine / bare, a,
                         a == b ? "" : "  (row counts differ!)");
         }

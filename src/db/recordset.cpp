@@ -91,6 +91,25 @@ struct Recordset::Data {
             return pos >= 0 && !streamDone;
         return pos >= 0 && pos < count() && !currentDeleted;
     }
+    // Binds the changed values in column order; returns the next parameter number.
+    int bindChanged(Statement &s)
+    {
+        bound.resize(columns.size());
+        int bindAt = 1;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (dirty[i])
+                bindStored(s.handle(), bindAt++, buffer[i], columns[i].type, bound[i]);
+        }
+        return bindAt;
+    }
+
+    void requireCurrent() const
+    {
+        if (currentDeleted)
+            raise(Err::RecordDeleted);
+        if (!hasCurrent())
+            raise(Err::NoCurrentRecord);
+    }
     qint64 keyAt(qint64 p) const { return access == Access::Keyed ? keys[size_t(p)] : p + 1; }
 
     void indexColumns()
@@ -530,10 +549,7 @@ QVariant Recordset::value(int index) const
         raise(Err::ItemNotFound);
     if (d.edit != EditMode::None)
         return d.buffer[index];
-    if (d.currentDeleted)
-        raise(Err::RecordDeleted);
-    if (!d.hasCurrent())
-        raise(Err::NoCurrentRecord);
+    d.requireCurrent();
     d.load();
     return d.row[index];
 }
@@ -604,10 +620,7 @@ void Recordset::edit()
 {
     Data &d = data();
     requireUpdatable(*this, d.file);
-    if (d.currentDeleted)
-        raise(Err::RecordDeleted);
-    if (!d.hasCurrent())
-        raise(Err::NoCurrentRecord);
+    d.requireCurrent();
     d.load();
     d.buffer = d.row;
     d.dirty = QList<bool>(d.columns.size(), false);
@@ -620,7 +633,6 @@ void Recordset::update()
     if (d.edit == EditMode::None)
         raise(Err::UpdateWithoutEdit);
     Connection &connection = d.file.connection();
-    d.bound.resize(d.columns.size());
     QByteArray mask(d.columns.size(), '0');
     for (int i = 0; i < d.columns.size(); ++i) {
         if (d.dirty[i])
@@ -643,11 +655,7 @@ void Recordset::update()
             sqlIt = d.insertSql.insert(mask, sql);
         }
         Statement s = connection.cached(sqlIt.value());
-        int bindAt = 1;
-        for (int i = 0; i < d.columns.size(); ++i) {
-            if (d.dirty[i])
-                bindStored(s.handle(), bindAt++, d.buffer[i], d.columns[i].type, d.bound[i]);
-        }
+        d.bindChanged(s);
         s.exec();
         const qint64 key = connection.lastInsertRowId();
         if (d.access == Access::Keyed)
@@ -666,12 +674,7 @@ void Recordset::update()
         const qint64 key = d.keyAt(d.pos);
         Statement s = connection.cached(
             QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(quoteName(d.baseTable), sets.join(", ")));
-        int bindAt = 1;
-        for (int i = 0; i < d.columns.size(); ++i) {
-            if (d.dirty[i])
-                bindStored(s.handle(), bindAt++, d.buffer[i], d.columns[i].type, d.bound[i]);
-        }
-        s.bindInt(bindAt, key);
+        s.bindInt(d.bindChanged(s), key);
         s.exec();
         if (connection.changes() == 0)
             raise(Err::RecordDeleted);
@@ -693,10 +696,7 @@ void Recordset::deleteCurrent()
 {
     Data &d = data();
     requireUpdatable(*this, d.file);
-    if (d.currentDeleted)
-        raise(Err::RecordDeleted);
-    if (!d.hasCurrent())
-        raise(Err::NoCurrentRecord);
+    d.requireCurrent();
     d.edit = EditMode::None;
     const qint64 key = d.keyAt(d.pos);
     Statement s = d.file.connection().cached(QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(quoteName(d.baseTable)));

@@ -142,30 +142,39 @@ void concat(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, (isNull(argv[0]) ? QString() : text(argv[0])) + (isNull(argv[1]) ? QString() : text(argv[1])));
 }
 
-void integerDivision(sqlite3_context *ctx, int, sqlite3_value **argv)
+// \ and Mod round both operands to whole numbers first; false when the result is already given.
+bool wholeOperands(sqlite3_context *ctx, sqlite3_value **argv, qint64 *x, qint64 *y)
 {
     double a = 0, b = 0;
-    if (isNull(argv[0]) || isNull(argv[1]))
-        return sqlite3_result_null(ctx);
-    if (!number(argv[0], &a) || !number(argv[1], &b))
-        return mismatch(ctx);
-    const qint64 x = qint64(bankersRound(a)), y = qint64(bankersRound(b));
-    if (y == 0)
-        return sqlite3_result_error(ctx, "Division by zero", -1);
-    sqlite3_result_int64(ctx, x / y);
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return false;
+    }
+    if (!number(argv[0], &a) || !number(argv[1], &b)) {
+        mismatch(ctx);
+        return false;
+    }
+    *x = qint64(bankersRound(a));
+    *y = qint64(bankersRound(b));
+    if (*y == 0) {
+        sqlite3_result_error(ctx, "Division by zero", -1);
+        return false;
+    }
+    return true;
+}
+
+void integerDivision(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    qint64 x = 0, y = 0;
+    if (wholeOperands(ctx, argv, &x, &y))
+        sqlite3_result_int64(ctx, x / y);
 }
 
 void modulo(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    double a = 0, b = 0;
-    if (isNull(argv[0]) || isNull(argv[1]))
-        return sqlite3_result_null(ctx);
-    if (!number(argv[0], &a) || !number(argv[1], &b))
-        return mismatch(ctx);
-    const qint64 x = qint64(bankersRound(a)), y = qint64(bankersRound(b));
-    if (y == 0)
-        return sqlite3_result_error(ctx, "Division by zero", -1);
-    sqlite3_result_int64(ctx, x % y);
+    qint64 x = 0, y = 0;
+    if (wholeOperands(ctx, argv, &x, &y))
+        sqlite3_result_int64(ctx, x % y);
 }
 
 // ---- Like with the classic wildcards --------------------------------------------------------

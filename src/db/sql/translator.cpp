@@ -107,6 +107,8 @@ private:
     QString update(const Statement &s);
     QString remove(const Statement &s);
     const TableRef *changedTable(const Statement &s, const QString &qualifier);
+    struct ChangedRows;
+    ChangedRows changedRows(const Statement &s, const QString &qualifier);
     static FieldSchema fieldOf(const ColumnDef &c);
     static IndexSchema constraintIndex(const TableConstraint &c);
     static TableSchema createTable(const Statement &s);
@@ -587,6 +589,9 @@ Emitted Translator::call(const Expr &e, const Scope &scope)
         args << asValue(a);
     }
     QString form = QLatin1String(rule->form);
+    // Right$ of a constant length is SQLite's own substr from the end.
+    if (name == QLatin1String("RIGHT") && e.args[1]->kind == Expr::Kind::Number && e.args[1]->text.toInt() > 0)
+        form = QStringLiteral("substr(%1, -%2)");
     if (e.distinct && isAggregateName(name))
         args.first().prepend(QStringLiteral("DISTINCT "));
     if (form.endsWith(QLatin1String("(*)"))) {
@@ -966,52 +971,54 @@ const TableRef *Translator::changedTable(const Statement &s, const QString &qual
     missingName(qualifier + QStringLiteral(".*"));
 }
 
-QString Translator::update(const Statement &s)
-{
-    const bool simple = s.from.size() == 1 && s.from.front()->kind == TableRef::Kind::Table;
-    const TableRef *changed = changedTable(s, s.assignments.empty() ? QString() : s.assignments.front().first->qualifier);
+// The rows an UPDATE or DELETE changes: of one table, filtered by its sources (a join) and WHERE.
+struct Translator::ChangedRows {
+    QString target;             // the changed table as SQLite names it
     const TableSchema *table = nullptr;
-    const QString target = targetTable(Target{changed->name, changed->external}, &table);
     Scope scope;
+    QString source;             // the FROM text when the statement has one plain table
+    QString filter;             // " WHERE ..." choosing the changed rows
+};
+
+Translator::ChangedRows Translator::changedRows(const Statement &s, const QString &qualifier)
+{
+    ChangedRows rows;
+    const TableRef *changed = changedTable(s, qualifier);
+    rows.target = targetTable(Target{changed->name, changed->external}, &rows.table);
     QStringList fromParts;
     for (const auto &ref : s.from)
-        fromParts << source(*ref, scope);
+        fromParts << source(*ref, rows.scope);
+    const QString where = s.where ? QStringLiteral(" WHERE ") + condition(*s.where, rows.scope) : QString();
+    if (s.from.size() == 1 && s.from.front()->kind == TableRef::Kind::Table) {
+        rows.source = fromParts.first();
+        rows.filter = where;
+    } else {
+        // Over a join: the rows of the changed table that the join keeps.
+        const QString alias = quoteName(changed->alias.isEmpty() ? changed->name : changed->alias);
+        rows.target += QStringLiteral(" AS ") + alias;
+        rows.filter = QStringLiteral(" WHERE _rowid_ IN (SELECT %1._rowid_ FROM %2%3)")
+                          .arg(alias, fromParts.join(QStringLiteral(", ")), where);
+    }
+    return rows;
+}
+
+QString Translator::update(const Statement &s)
+{
+    ChangedRows rows = changedRows(s, s.assignments.empty() ? QString() : s.assignments.front().first->qualifier);
     QStringList sets;
     for (const auto &[column, expression] : s.assignments) {
-        this->column(*column, scope); // a name that is no field is refused here
-        const FieldSchema *f = table ? table->field(column->text) : nullptr;
-        sets << quoteName(f ? f->name : column->text) + QStringLiteral(" = ") + value(*expression, scope);
+        this->column(*column, rows.scope); // a name that is no field is refused here
+        const FieldSchema *f = rows.table ? rows.table->field(column->text) : nullptr;
+        sets << quoteName(f ? f->name : column->text) + QStringLiteral(" = ") + value(*expression, rows.scope);
     }
-    const QString where = s.where ? condition(*s.where, scope) : QString();
-    if (simple) {
-        QString sql = QStringLiteral("UPDATE %1").arg(fromParts.first());
-        sql += QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
-        if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where;
-        return sql;
-    }
-    // Over a join: the rows of the changed table that the join keeps.
-    const QString alias = quoteName(changed->alias.isEmpty() ? changed->name : changed->alias);
-    return QStringLiteral("UPDATE %1 AS %2 SET %3 WHERE _rowid_ IN (SELECT %2._rowid_ FROM %4%5)")
-        .arg(target, alias, sets.join(QStringLiteral(", ")), fromParts.join(QStringLiteral(", ")),
-             where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+    return QStringLiteral("UPDATE %1 SET %2%3")
+        .arg(rows.source.isEmpty() ? rows.target : rows.source, sets.join(QStringLiteral(", ")), rows.filter);
 }
 
 QString Translator::remove(const Statement &s)
 {
-    const TableRef *changed = changedTable(s, s.deleteQualifier);
-    const TableSchema *table = nullptr;
-    const QString target = targetTable(Target{changed->name, changed->external}, &table);
-    Scope scope;
-    QStringList fromParts;
-    for (const auto &ref : s.from)
-        fromParts << source(*ref, scope);
-    const QString where = s.where ? condition(*s.where, scope) : QString();
-    if (s.from.size() == 1 && s.from.front()->kind == TableRef::Kind::Table)
-        return QStringLiteral("DELETE FROM %1%2").arg(fromParts.first(), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
-    const QString alias = changed->alias.isEmpty() ? changed->name : changed->alias;
-    return QStringLiteral("DELETE FROM %1 WHERE _rowid_ IN (SELECT %2._rowid_ FROM %3%4)")
-        .arg(target, quoteName(alias), fromParts.join(QStringLiteral(", ")), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+    const ChangedRows rows = changedRows(s, s.deleteQualifier);
+    return QStringLiteral("DELETE FROM %1%2").arg(rows.source.isEmpty() ? rows.target : rows.source, rows.filter);
 }
 
 // ---- definitions ----------------------------------------------------------------------------
