@@ -21,24 +21,27 @@ struct Database::Data {
 
 Database::Database() = default;
 
-Database Database::openFile(const QString &path, FileState::Access access, bool readOnly, const QString &connect,
-                            const QString &password)
+Database Database::openFile(const void *workspace, const QString &path, FileState::Access access, bool readOnly,
+                            const QString &connect, const QString &password)
 {
     Database db;
     db.d = std::make_shared<Data>();
     db.d->file.file = FileState::open(path, access, !readOnly, password);
     db.d->file.readOnly = readOnly;
+    db.d->file.workspace = workspace;
     db.d->access = access;
     db.d->path = path;
     db.d->connect = connect;
     return db;
 }
 
-Database Database::createFile(const QString &path, const QString &locale, const QString &password)
+Database Database::createFile(const void *workspace, const QString &path, const QString &locale,
+                              const QString &password)
 {
     Database db;
     db.d = std::make_shared<Data>();
     db.d->file.file = FileState::create(path, locale, password);
+    db.d->file.workspace = workspace;
     db.d->path = path;
     return db;
 }

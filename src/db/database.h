@@ -45,9 +45,10 @@ public:
 
 private:
     friend class Workspace;
-    static Database openFile(const QString &path, FileState::Access access, bool readOnly, const QString &connect,
-                             const QString &password);
-    static Database createFile(const QString &path, const QString &locale, const QString &password);
+    static Database openFile(const void *workspace, const QString &path, FileState::Access access, bool readOnly,
+                             const QString &connect, const QString &password);
+    static Database createFile(const void *workspace, const QString &path, const QString &locale,
+                               const QString &password);
     struct Data;
     std::shared_ptr<Data> d;
     Data &data() const;

@@ -25,7 +25,28 @@ struct Workspace::Data {
     QList<QList<std::shared_ptr<FileState>>> transactions;
     int savepointCounter = 0;
 
+    ~Data()
+    {
+        // A workspace dropped inside its transactions undoes them, as closing it does.
+        while (!transactions.isEmpty()) {
+            const int level = int(transactions.size());
+            for (const auto &file : transactions.takeLast()) {
+                try {
+                    file->connection().exec(QStringLiteral("ROLLBACK TO ws_level_%1; RELEASE ws_level_%1").arg(level));
+                    file->catalogue().load();
+                } catch (const EngineError &) {
+                }
+                leaveLevel(*file);
+            }
+        }
+    }
+
     void remember(const Database &db);
+    static void leaveLevel(FileState &file)
+    {
+        if (--file.transactionLevels == 0)
+            file.transactionOwner = nullptr;
+    }
     void joinOpenTransactions(const std::shared_ptr<FileState> &file);
 };
 
@@ -44,10 +65,14 @@ void Workspace::Data::remember(const Database &db)
 // A file opened while transactions are open takes part in them, as the files open at BeginTrans do.
 void Workspace::Data::joinOpenTransactions(const std::shared_ptr<FileState> &file)
 {
+    if (transactions.isEmpty() || (file->transactionOwner && file->transactionOwner != this))
+        return; // held by another workspace's transaction: this one reads it but cannot change it
     for (qsizetype level = 0; level < transactions.size(); ++level) {
         if (transactions[level].contains(file))
             continue;
         file->connection().exec(QStringLiteral("SAVEPOINT ws_level_%1").arg(level + 1));
+        file->transactionOwner = this;
+        ++file->transactionLevels;
         transactions[level] << file;
     }
 }
@@ -76,7 +101,7 @@ Database Workspace::openDatabase(const QString &path, bool exclusive, bool readO
     if (!parsed.format.isEmpty())
         raise(Err::NoInstallableIsam);
     const auto access = exclusive ? FileState::Access::Exclusive : FileState::Access::Shared;
-    Database db = Database::openFile(path, access, readOnly, connect, parsed.value(QStringLiteral("pwd")));
+    Database db = Database::openFile(&w, path, access, readOnly, connect, parsed.value(QStringLiteral("pwd")));
     w.remember(db);
     w.joinOpenTransactions(db.fileRef().file);
     return db;
@@ -93,7 +118,7 @@ Database Workspace::createDatabase(const QString &path, const QString &locale, c
             kept << pair.first + '=' + pair.second;
     }
     const QString localeText = kept.isEmpty() ? QString() : ';' + kept.join(';');
-    Database db = Database::createFile(path, localeText, secret);
+    Database db = Database::createFile(&w, path, localeText, secret);
     w.remember(db);
     w.joinOpenTransactions(db.fileRef().file);
     return db;
@@ -117,10 +142,18 @@ void Workspace::beginTrans()
     QList<std::shared_ptr<FileState>> files;
     for (const Database &db : databases()) {
         std::shared_ptr<FileState> file = db.fileRef().file;
-        if (files.contains(file))
-            continue;
+        if (!files.contains(file))
+            files << file;
+    }
+    // One workspace's transaction at a time on a file: their savepoints would nest into each other.
+    for (const auto &file : files) {
+        if (file->transactionOwner && file->transactionOwner != &w)
+            raise(Err::CurrentlyLocked);
+    }
+    for (const auto &file : files) {
         file->connection().exec(QStringLiteral("SAVEPOINT ws_level_%1").arg(w.transactions.size() + 1));
-        files << file;
+        file->transactionOwner = &w;
+        ++file->transactionLevels;
     }
     w.transactions << files;
 }
@@ -132,8 +165,10 @@ void Workspace::commitTrans()
         raise(Err::NoTransaction);
     const int level = int(w.transactions.size());
     const auto files = w.transactions.takeLast();
-    for (const auto &file : files)
+    for (const auto &file : files) {
         file->connection().exec(QStringLiteral("RELEASE ws_level_%1").arg(level));
+        Data::leaveLevel(*file);
+    }
 }
 
 void Workspace::rollback()
@@ -147,6 +182,7 @@ void Workspace::rollback()
         file->connection().exec(
             QStringLiteral("ROLLBACK TO ws_level_%1; RELEASE ws_level_%1").arg(level));
         file->catalogue().load(); // undone catalogue changes
+        Data::leaveLevel(*file);
     }
 }
 

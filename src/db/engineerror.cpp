@@ -75,6 +75,7 @@ const QHash<int, const char *> &descriptions()
         {Err::DatabaseExists, "Database already exists."},
         {Err::TableLocked, "The database engine could not lock table '|' because it is already in use by "
                            "another person or process."},
+        {Err::CurrentlyLocked, "Could not update; currently locked."},
         {Err::InvalidOperation, "Invalid operation."},
         {Err::NotSupported, "Operation is not supported for this type of object."},
         {Err::InvalidFieldType, "Invalid field data type."},

@@ -66,6 +66,7 @@ enum : int {
     RelatedRecordRequired = 3201,
     DatabaseExists = 3204,
     TableLocked = 3211,
+    CurrentlyLocked = 3218,
     InvalidOperation = 3219,
     NotSupported = 3251,
     InvalidFieldType = 3259,

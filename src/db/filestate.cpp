@@ -216,6 +216,8 @@ void FileRef::requireWritable() const
         raise(Err::ObjectInvalid);
     if (readOnly || !file->writable())
         raise(Err::ReadOnly);
+    if (file->transactionOwner && file->transactionOwner != workspace)
+        raise(Err::CurrentlyLocked);
 }
 
 } // namespace db

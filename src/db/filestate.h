@@ -31,8 +31,10 @@ public:
     void retain(Access access);
     void setPassword(const QString &oldPassword, const QString &newPassword);
 
-    // Nesting depth of workspace transactions on this connection.
-    int transactionDepth = 0;
+    // The workspace whose transaction holds this file, and how many levels deep; while one does, other
+    // workspaces may read the file but not change it, so its rollback cannot take their work with it.
+    const void *transactionOwner = nullptr;
+    int transactionLevels = 0;
 
 private:
     FileState(const QString &path, bool writable);
@@ -54,11 +56,13 @@ private:
 struct FileRef {
     std::shared_ptr<FileState> file;
     bool readOnly = false;
+    const void *workspace = nullptr; // the workspace the handle was opened in
 
     explicit operator bool() const { return file != nullptr; }
     Catalogue &catalogue() const { return file->catalogue(); }
     Connection &connection() const { return file->connection(); }
-    void requireWritable() const; // 3027 when the handle or the file is read-only
+    // 3027 when the handle or the file is read-only, 3218 while another workspace's transaction holds it.
+    void requireWritable() const;
 };
 
 } // namespace db

@@ -593,8 +593,7 @@ namespace {
 
 void requireUpdatable(const Recordset &rs, const FileRef &file)
 {
-    if (file.readOnly || !file.file->writable())
-        raise(Err::ReadOnly);
+    file.requireWritable();
     if (!rs.updatable())
         raise(Err::RecordsetNotUpdatable);
 }

@@ -224,3 +224,22 @@ TEST(Transactions, AFileOpenedDuringATransactionJoinsIt)
     EXPECT_EQ(names(late), QStringList({"after"}));
     EXPECT_TRUE(f.ws.openDatabase(f.tmp.path("third.mdb")).tableDefs().contains("Created"));
 }
+
+TEST(Transactions, AnotherWorkspaceCannotChangeAFileWhileATransactionHoldsIt)
+{
+    Fixture f;
+    Workspace other = Engine::instance().createWorkspace("other", "admin", QString());
+    Database theirs = other.openDatabase(f.path);
+    f.ws.beginTrans();
+    addRow(f.database, "mine");
+    // The other workspace still reads, but its writes would be undone by this rollback: refused.
+    EXPECT_EQ(names(theirs), QStringList({"kept", "mine"}));
+    EXPECT_EQ(errorNumber([&] { addRow(theirs, "theirs"); }), Err::CurrentlyLocked);
+    EXPECT_EQ(errorNumber([&] { theirs.execute("DELETE FROM T"); }), Err::CurrentlyLocked);
+    EXPECT_EQ(errorNumber([&] { appendTable(theirs, "Theirs"); }), Err::CurrentlyLocked);
+    EXPECT_EQ(errorNumber([&] { other.beginTrans(); }), Err::CurrentlyLocked);
+    f.ws.rollback();
+    addRow(theirs, "theirs");
+    EXPECT_EQ(names(f.database), QStringList({"kept", "theirs"}));
+    other.close();
+}
