@@ -61,6 +61,11 @@ QString columnDefinition(const FieldSchema &field)
     const QString dflt = defaultExpression(field.defaultValue, field.type);
     if (!dflt.isEmpty())
         sql += QStringLiteral(" DEFAULT ") + (dflt.startsWith('(') ? dflt : '(' + dflt + ')');
+    // A number field holds numbers only: text that does not read as one is refused, not stored.
+    if (isFixedSize(field.type) && field.type != FieldType::Date && field.type != FieldType::Guid)
+        sql += QStringLiteral(" CONSTRAINT \"type_%1\" CHECK (typeof(%2) IN ('integer', 'real', 'null'))")
+                   .arg(field.id)
+                   .arg(quoteName(field.name));
     if (isTextType(field.type)) {
         sql += QStringLiteral(" COLLATE NOCASE");
         if (field.type == FieldType::Text)

@@ -97,6 +97,7 @@ const QHash<int, const char *> &descriptions()
         {Err::InvalidFieldInIndex, "Invalid field definition '|' in definition of index or relationship."},
         {Err::ObjectInvalid, "Object invalid or no longer set."},
         {Err::ConversionError, "Data type conversion error."},
+        {Err::TypeMismatch, "Data type mismatch in criteria expression."},
     };
     return table;
 }

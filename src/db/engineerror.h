@@ -87,6 +87,7 @@ enum : int {
     InvalidFieldInIndex = 3409,
     ObjectInvalid = 3420,
     ConversionError = 3421,
+    TypeMismatch = 3464,
 };
 } // namespace Err
 

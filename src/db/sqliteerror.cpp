@@ -44,6 +44,8 @@ EngineError constraintError(int extendedCode, const QString &message, const Cons
             return make(Err::FieldTooSmall);
         if (name.startsWith(QLatin1String("zls_")))
             return make(Err::ZeroLength, field);
+        if (name.startsWith(QLatin1String("type_")))
+            return make(Err::ConversionError);
         return make(Err::ValidationRuleViolation);
     }
     default:
@@ -93,6 +95,8 @@ EngineError mapSqliteError(int extendedCode, const QString &message, const QStri
         return make(Err::ParametersExpected, QStringLiteral("1"));
     if (const auto m = tableExists.match(message); m.hasMatch())
         return make(Err::TableExists, m.captured(1).remove('"'));
+    if (message == QLatin1String("Data type mismatch in criteria expression.")) // raised by the dialect's functions
+        return make(Err::TypeMismatch);
     if (indexExists.match(message).hasMatch())
         return make(Err::IndexExists);
     if (message.contains(QLatin1String("syntax error")) || message.startsWith(QLatin1String("near ")))

@@ -274,3 +274,14 @@ TEST_F(Dialect, AnotherEngineFileServesAsSourceAndTarget)
     EXPECT_EQ(errorNumber([&] { rows("SELECT * FROM [;database=/nonexistent/x.mdb].[People]"); }), Err::FileNotFound);
     EXPECT_EQ(errorNumber([&] { rows("SELECT * FROM [dBase III;DATABASE=/tmp].[People]"); }), Err::NoInstallableIsam);
 }
+
+TEST_F(Dialect, NumberFieldsHoldNumbersOnly)
+{
+    database.execute("CREATE TABLE Amounts (n LONG, d DOUBLE, b YESNO)");
+    EXPECT_EQ(database.execute("INSERT INTO Amounts (n, d, b) VALUES ('12', ' 2.5', True)"), 1); // text that reads as a number
+    EXPECT_EQ(rows("SELECT n + 1, d * 2, b FROM Amounts"), QList<QStringList>({{"13", "5", "true"}}));
+    EXPECT_EQ(errorNumber([&] { database.execute("INSERT INTO Amounts (n) VALUES ('abc')"); }), Err::ConversionError);
+    EXPECT_EQ(errorNumber([&] { database.execute("UPDATE Amounts SET d = 'x'"); }), Err::ConversionError);
+    EXPECT_EQ(column("SELECT Count(*) FROM Amounts"), QStringList({"1"}));
+    EXPECT_EQ(errorNumber([&] { rows("SELECT 'a' + 1 FROM Amounts"); }), Err::TypeMismatch);
+}
