@@ -492,59 +492,37 @@ void Catalogue::bumpStamp()
     m_schemaVersion = m_connection.scalarInt(QStringLiteral("PRAGMA schema_version"));
 }
 
+void Catalogue::storeRow(const char *insert, const QVariantList &values)
+{
+    Statement s = m_connection.cached(QLatin1String(insert));
+    s.bindAll(values);
+    s.exec();
+}
+
 void Catalogue::storeTable(const TableSchema &table)
 {
-    Statement s = m_connection.cached(QStringLiteral(
-        "INSERT OR REPLACE INTO PSysTables (name, attributes, created, updated) VALUES (?, ?, ?, ?)"));
-    s.bindText(1, table.name);
-    s.bindInt(2, table.attributes);
-    s.bindText(3, dateText(table.created));
-    s.bindText(4, dateText(table.updated));
-    s.exec();
+    storeRow("INSERT OR REPLACE INTO PSysTables (name, attributes, created, updated) VALUES (?, ?, ?, ?)",
+             {table.name, table.attributes, dateText(table.created), dateText(table.updated)});
 }
 
 void Catalogue::storeFields(const TableSchema &table)
 {
-    Statement clear = m_connection.cached(QStringLiteral("DELETE FROM PSysFields WHERE tbl = ?"));
-    clear.bindText(1, table.name);
-    clear.exec();
-    for (const FieldSchema &f : table.fields) {
-        Statement s = m_connection.cached(QStringLiteral(
-            "INSERT INTO PSysFields (id, tbl, name, type, size, attributes, required, allowZeroLength, "
-            "defaultValue) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        s.bindInt(1, f.id);
-        s.bindText(2, table.name);
-        s.bindText(3, f.name);
-        s.bindInt(4, int(f.type));
-        s.bindInt(5, f.size);
-        s.bindInt(6, f.attributes);
-        s.bindInt(7, f.required);
-        s.bindInt(8, f.allowZeroLength);
-        s.bindText(9, f.defaultValue);
-        s.exec();
-    }
+    storeRow("DELETE FROM PSysFields WHERE tbl = ?", {table.name});
+    for (const FieldSchema &f : table.fields)
+        storeRow("INSERT INTO PSysFields (id, tbl, name, type, size, attributes, required, allowZeroLength, "
+                 "defaultValue) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {f.id, table.name, f.name, int(f.type), f.size, f.attributes, int(f.required),
+                  int(f.allowZeroLength), f.defaultValue});
 }
 
 void Catalogue::storeIndexes(const TableSchema &table)
 {
-    Statement clear = m_connection.cached(QStringLiteral("DELETE FROM PSysIndexes WHERE tbl = ?"));
-    clear.bindText(1, table.name);
-    clear.exec();
-    for (const IndexSchema &i : table.indexes) {
-        Statement s = m_connection.cached(QStringLiteral(
-            "INSERT INTO PSysIndexes (tbl, name, storedName, fields, isPrimary, isUnique, ignoreNulls, required, "
-            "isForeign) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        s.bindText(1, table.name);
-        s.bindText(2, i.name);
-        s.bindText(3, i.storedName);
-        s.bindText(4, indexFieldsText(i.fields));
-        s.bindInt(5, i.primary);
-        s.bindInt(6, i.unique);
-        s.bindInt(7, i.ignoreNulls);
-        s.bindInt(8, i.required);
-        s.bindInt(9, i.foreign);
-        s.exec();
-    }
+    storeRow("DELETE FROM PSysIndexes WHERE tbl = ?", {table.name});
+    for (const IndexSchema &i : table.indexes)
+        storeRow("INSERT INTO PSysIndexes (tbl, name, storedName, fields, isPrimary, isUnique, ignoreNulls, required, "
+                 "isForeign) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {table.name, i.name, i.storedName, indexFieldsText(i.fields), int(i.primary), int(i.unique),
+                  int(i.ignoreNulls), int(i.required), int(i.foreign)});
 }
 
 void Catalogue::touch(TableSchema &table)

@@ -84,6 +84,7 @@ private:
     TableSchema &mutableTable(const QString &name);
     void ensureSystemTables();
     void describe(TableSchema &table); // writes the metadata of a table made by another tool
+    void storeRow(const char *insert, const QVariantList &values);
     void storeTable(const TableSchema &table);
     void storeFields(const TableSchema &table);
     void storeIndexes(const TableSchema &table);

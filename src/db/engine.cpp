@@ -29,14 +29,27 @@ struct Workspace::Data {
     {
         // A workspace dropped inside its transactions undoes them, as closing it does.
         while (!transactions.isEmpty()) {
-            const int level = int(transactions.size());
-            for (const auto &file : transactions.takeLast()) {
-                try {
-                    file->connection().exec(QStringLiteral("ROLLBACK TO ws_level_%1; RELEASE ws_level_%1").arg(level));
-                    file->catalogue().load();
-                } catch (const EngineError &) {
-                }
-                leaveLevel(*file);
+            try {
+                endLevel(false);
+            } catch (const EngineError &) {
+            }
+        }
+    }
+
+    // Commits or rolls back the innermost level on every file it spans.
+    void endLevel(bool commit)
+    {
+        if (transactions.isEmpty())
+            raise(Err::NoTransaction);
+        const int level = int(transactions.size());
+        const auto files = transactions.takeLast();
+        for (const auto &file : files) {
+            leaveLevel(*file);
+            if (commit) {
+                file->connection().exec(QStringLiteral("RELEASE ws_level_%1").arg(level));
+            } else {
+                file->connection().exec(QStringLiteral("ROLLBACK TO ws_level_%1; RELEASE ws_level_%1").arg(level));
+                file->catalogue().load(); // undone catalogue changes
             }
         }
     }
@@ -160,30 +173,12 @@ void Workspace::beginTrans()
 
 void Workspace::commitTrans()
 {
-    Data &w = data();
-    if (w.transactions.isEmpty())
-        raise(Err::NoTransaction);
-    const int level = int(w.transactions.size());
-    const auto files = w.transactions.takeLast();
-    for (const auto &file : files) {
-        file->connection().exec(QStringLiteral("RELEASE ws_level_%1").arg(level));
-        Data::leaveLevel(*file);
-    }
+    data().endLevel(true);
 }
 
 void Workspace::rollback()
 {
-    Data &w = data();
-    if (w.transactions.isEmpty())
-        raise(Err::NoTransaction);
-    const int level = int(w.transactions.size());
-    const auto files = w.transactions.takeLast();
-    for (const auto &file : files) {
-        file->connection().exec(
-            QStringLiteral("ROLLBACK TO ws_level_%1; RELEASE ws_level_%1").arg(level));
-        file->catalogue().load(); // undone catalogue changes
-        Data::leaveLevel(*file);
-    }
+    data().endLevel(false);
 }
 
 int Workspace::transactionDepth() const

@@ -35,6 +35,7 @@ public:
     void bindText(int index, const QString &text);
     void bindInt(int index, qint64 value);
     void bindNull(int index);
+    void bindAll(const QVariantList &values); // parameters 1..n in order
 
     bool step(); // true while a row is available; throws on error
     void exec(); // steps to completion
