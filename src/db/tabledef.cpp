@@ -461,7 +461,21 @@ TableSchema TableDef::schema() const
     return t;
 }
 
-// ---- collections ----------------------------------------------------------------------------
+// ---- collections ----
+
+namespace {
+
+// Removes the item of that name (without regard to case) from a detached table's list; 3265 when absent.
+template <typename Item>
+void removeByName(QList<Item> &list, const QString &name)
+{
+    const qsizetype before = list.size();
+    list.removeIf([&](const Item &item) { return sameName(item.name(), name); });
+    if (list.size() == before)
+        raise(Err::ItemNotFound);
+}
+
+} // namespace------------------------------------------------------------------------
 
 Fields::Fields(TableDef owner) : m_table(std::move(owner)) {}
 
@@ -497,14 +511,8 @@ void Fields::append(const Field &field)
 void Fields::remove(const QString &name)
 {
     if (m_table.isDetached()) {
-        QList<Field> &list = m_table.detachedFields();
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            if (sameName(list[i].name(), name)) {
-                list.removeAt(i);
-                return;
-            }
-        }
-        raise(Err::ItemNotFound);
+        removeByName(m_table.detachedFields(), name);
+        return;
     }
     m_table.file().requireWritable();
     m_table.file().catalogue().dropField(m_table.name(), name);
@@ -558,14 +566,8 @@ void Indexes::append(const Index &index)
 void Indexes::remove(const QString &name)
 {
     if (m_table.isDetached()) {
-        QList<Index> &list = m_table.detachedIndexes();
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            if (sameName(list[i].name(), name)) {
-                list.removeAt(i);
-                return;
-            }
-        }
-        raise(Err::ItemNotFound);
+        removeByName(m_table.detachedIndexes(), name);
+        return;
     }
     m_table.file().requireWritable();
     m_table.file().catalogue().dropIndex(m_table.name(), name);
