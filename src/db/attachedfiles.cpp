@@ -1,6 +1,8 @@
 #include "attachedfiles.h"
 
 #include "engineerror.h"
+#include "formats/format.h"
+#include "valuecodec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +12,12 @@ namespace db {
 AttachedFiles::AttachedFiles(Connection &connection, const QList<sql::Attachment> &files) : m_connection(connection)
 {
     try {
-        for (const sql::Attachment &a : files)
-            attach(a.schema, a.path);
+        for (const sql::Attachment &a : files) {
+            if (a.connect.isEmpty())
+                attach(a.schema, a.path);
+            else
+                copyExternal(a);
+        }
     } catch (...) {
         detachAll();
         throw;
@@ -32,6 +38,38 @@ void AttachedFiles::detachAll()
         }
     }
     m_schemas.clear();
+    for (const QString &copy : std::as_const(m_copies)) {
+        try {
+            m_connection.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + quoteName(copy));
+        } catch (const EngineError &) {
+        }
+    }
+    m_copies.clear();
+}
+
+void AttachedFiles::copyExternal(const sql::Attachment &a)
+{
+    std::unique_ptr<formats::Reader> reader = formats::formatFor(a.connect).read(a.path, a.table);
+    QStringList columns, marks;
+    for (const formats::Column &c : reader->columns()) {
+        columns << quoteName(c.name) + ' ' + declaredType(c.type, c.size) +
+                       (isTextType(c.type) ? QStringLiteral(" COLLATE NOCASE") : QString());
+        marks << QStringLiteral("?");
+    }
+    m_connection.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoteName(a.schema), columns.join(QStringLiteral(", "))));
+    m_copies << a.schema;
+    Transaction tx(m_connection);
+    Statement insert = m_connection.prepare(
+        QStringLiteral("INSERT INTO temp.%1 VALUES (%2)").arg(quoteName(a.schema), marks.join(QStringLiteral(", "))));
+    QList<QVariant> row;
+    QList<QByteArray> kept(reader->columns().size());
+    while (reader->next(row)) {
+        for (int i = 0; i < row.size(); ++i)
+            bindStored(insert.handle(), i + 1, row[i], reader->columns()[i].type, kept[i]);
+        insert.exec();
+        insert.reset();
+    }
+    tx.commit();
 }
 
 void AttachedFiles::attach(const QString &schema, const QString &path)

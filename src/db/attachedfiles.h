@@ -5,8 +5,9 @@
 
 namespace db {
 
-// Other engine files a statement names, attached to the connection while this object lives. SQLite
-// attaches only outside a transaction, so make it before any Transaction of the same statement.
+// Other files a statement names, reachable while this object lives: engine files are attached to the
+// connection (SQLite attaches only outside a transaction, so make this before any Transaction of the same
+// statement); tables of other formats are read into temporary tables.
 class AttachedFiles
 {
 public:
@@ -20,9 +21,11 @@ public:
 
 private:
     void detachAll();
+    void copyExternal(const sql::Attachment &a);
 
     Connection &m_connection;
     QStringList m_schemas;
+    QStringList m_copies;
 };
 
 } // namespace db

@@ -89,6 +89,7 @@ const QHash<int, const char *> &descriptions()
         {Err::RequiredNull, "The field '|' cannot contain a Null value because the Required property for this "
                             "field is set to True. Enter a value in this field."},
         {Err::ZeroLength, "Field '|' cannot be a zero-length string."},
+        {Err::ExternalFormat, "External table isn't in the expected format: '|'."},
         {Err::ValidationRuleViolation, "One or more values are prohibited by the validation rule set for the field."},
         {Err::RecordsetNotUpdatable, "This Recordset is not updatable."},
         {Err::NoRelationFields, "Cannot append a relation with no fields defined."},

@@ -79,6 +79,7 @@ enum : int {
     IndexExists = 3284,
     RequiredNull = 3314,
     ZeroLength = 3315,
+    ExternalFormat = 3274,
     ValidationRuleViolation = 3317,
     RecordsetNotUpdatable = 3326,
     NoRelationFields = 3366,

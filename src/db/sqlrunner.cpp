@@ -3,6 +3,10 @@
 #include "attachedfiles.h"
 #include "catalogue.h"
 #include "connecttext.h"
+#include "formats/format.h"
+#include "valuecodec.h"
+
+#include <sqlite3.h>
 #include "engineerror.h"
 #include "sql/parser.h"
 #include "sqlentry.h"
@@ -52,6 +56,30 @@ TableSchema tableForColumns(const QString &name, const QList<sql::OutputColumn> 
     return table;
 }
 
+// The columns the SELECT gives. The translator knows them unless the statement reads a table of another
+// file, which is only looked at when it runs: then they come from the prepared statement itself.
+QList<sql::OutputColumn> resultColumns(const SqlPlan &plan, Connection &connection)
+{
+    Statement probe = prepareUserSql(connection, plan.sqlite);
+    const int count = probe.columnCount();
+    if (count == plan.columns.size())
+        return plan.columns;
+    QList<sql::OutputColumn> columns;
+    for (int i = 0; i < count; ++i) {
+        sql::OutputColumn c;
+        c.name = probe.columnName(i);
+        const char *declared = sqlite3_column_decltype(probe.handle(), i);
+        FieldSchema f;
+        const DerivedType derived = deriveFieldType(declared ? QString::fromUtf8(declared) : QString());
+        f.type = derived.type;
+        f.size = derived.size;
+        f.allowZeroLength = true;
+        c.field = f;
+        columns << c;
+    }
+    return columns;
+}
+
 qint64 runChange(Connection &connection, const QString &sqlite)
 {
     Statement s = prepareUserSql(connection, sqlite);
@@ -60,6 +88,34 @@ qint64 runChange(Connection &connection, const QString &sqlite)
 }
 
 qint64 selectIntoOtherFile(const FileRef &file, const SqlPlan &plan);
+
+// SELECT ... INTO [Text;DATABASE=folder].[name]: the rows stream into the format's writer; the new table
+// appears only when every row is written.
+qint64 writeToFormat(const FileRef &file, const SqlPlan &plan, const ConnectText &connect)
+{
+    const formats::Format &format = formats::formatFor(connect.format);
+    AttachedFiles attached(file.connection(), plan.attachments);
+    const QList<sql::OutputColumn> output = resultColumns(plan, file.connection());
+    const TableSchema table = tableForColumns(plan.into->name, output);
+    QList<formats::Column> columns;
+    for (const FieldSchema &f : table.fields)
+        columns << formats::Column{f.name, f.type, f.size};
+    Statement rows = prepareUserSql(file.connection(), plan.sqlite);
+    std::unique_ptr<formats::Writer> writer =
+        format.write(connect.value(QStringLiteral("DATABASE")), plan.into->name, columns);
+    qint64 count = 0;
+    QList<QVariant> row(columns.size());
+    while (rows.step()) {
+        for (int i = 0; i < columns.size(); ++i)
+            row[i] = output[i].field || output[i].type != sql::ValueType::Unknown
+                         ? readStored(rows.handle(), i, columns[i].type)
+                         : readNatural(rows.handle(), i);
+        writer->write(row);
+        ++count;
+    }
+    writer->finish();
+    return count;
+}
 
 qint64 selectInto(const FileRef &file, const SqlPlan &plan)
 {
@@ -70,12 +126,12 @@ qint64 selectInto(const FileRef &file, const SqlPlan &plan)
         return selectIntoOtherFile(file, plan);
     if (catalogue.nameInUse(target.name))
         raise(Err::TableExists, target.name);
-    const TableSchema table = tableForColumns(target.name, plan.columns);
+    AttachedFiles attached(connection, plan.attachments); // SQLite attaches only outside a transaction
+    const TableSchema table = tableForColumns(target.name, resultColumns(plan, connection));
     QStringList names;
     for (const FieldSchema &f : table.fields)
         names << quoteName(f.name);
     try {
-        AttachedFiles attached(connection, plan.attachments); // SQLite attaches only outside a transaction
         Transaction tx(connection);
         catalogue.createTable(table);
         const qint64 rows = runChange(connection, QStringLiteral("INSERT INTO %1 (%2) %3")
@@ -95,7 +151,7 @@ qint64 selectIntoOtherFile(const FileRef &file, const SqlPlan &plan)
     const sql::Target &target = *plan.into;
     const ConnectText connect = parseConnectText(target.external);
     if (!connect.format.isEmpty())
-        raise(Err::NoInstallableIsam);
+        return writeToFormat(file, plan, connect);
     const QString path = connect.value(QStringLiteral("DATABASE"));
     FileRef other;
     other.file = FileState::open(path, FileState::Access::Shared, true, connect.value(QStringLiteral("pwd")));
@@ -105,13 +161,13 @@ qint64 selectIntoOtherFile(const FileRef &file, const SqlPlan &plan)
     } release{other};
     if (other.catalogue().nameInUse(target.name))
         raise(Err::TableExists, target.name);
-    const TableSchema table = tableForColumns(target.name, plan.columns);
+    AttachedFiles attached(file.connection(), plan.attachments);
+    const TableSchema table = tableForColumns(target.name, resultColumns(plan, file.connection()));
     other.catalogue().createTable(table);
     QStringList names;
     for (const FieldSchema &f : table.fields)
         names << quoteName(f.name);
     try {
-        AttachedFiles attached(file.connection(), plan.attachments);
         attached.attach(QStringLiteral("target"), path);
         return runChange(file.connection(), QStringLiteral("INSERT INTO target.%1 (%2) %3")
                                                 .arg(quoteName(target.name), names.join(QStringLiteral(", ")), plan.sqlite));

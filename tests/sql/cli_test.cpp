@@ -1,6 +1,8 @@
 // prospectra-sql end to end: the program run with a database file and an SQL text, its CSV, counts,
 // errors and exit codes.
-#include "csvformat.h"
+#include "formats/csvfield.h"
+
+using db::formats::csvField;
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -154,8 +156,9 @@ TEST_F(SqlProgram, EngineErrorsGoToStandardErrorWithExitCodeOne)
         EXPECT_TRUE(r.out.isEmpty());
         ASSERT_TRUE(r.err.startsWith("Error ")) << r.err.toStdString();
         const QString head = r.err.section(':', 0, 0);
-        if (number)
+        if (number) {
             EXPECT_EQ(head, QStringLiteral("Error %1").arg(number));
+        }
         EXPECT_GT(r.err.section(':', 1).trimmed().size(), 0) << "a description follows the number";
     }
     const Outcome missing = runSql({dir.filePath("absent.mdb"), "SELECT * FROM T"});

@@ -1,5 +1,5 @@
 // prospectra-sql: runs one SQL text against a database file from the command line.
-#include "csvformat.h"
+#include "formats/csvfield.h"
 
 #include "engine.h"
 #include "engineerror.h"
@@ -31,12 +31,12 @@ void printResult(db::Recordset &rs)
 {
     QStringList header;
     for (int i = 0; i < rs.fieldCount(); ++i)
-        header << csvField(rs.column(i).name);
+        header << db::formats::csvField(rs.column(i).name);
     writeLine(header.join(','));
     while (!rs.eof()) {
         QStringList fields;
         for (int i = 0; i < rs.fieldCount(); ++i)
-            fields << csvField(rs.value(i));
+            fields << db::formats::csvField(rs.value(i));
         writeLine(fields.join(','));
         rs.moveNext();
     }

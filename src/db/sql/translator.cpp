@@ -1,6 +1,8 @@
 #include "translator.h"
 
 #include "catalogue.h"
+#include "connecttext.h"
+#include "formats/format.h"
 #include "engineerror.h"
 #include "astdump.h"
 #include "parser.h"
@@ -99,7 +101,7 @@ private:
     QString source(const TableRef &ref, Scope &scope);
     Source tableSource(const QString &name, const QString &alias, const QString &external, QString *sql);
     QList<OutputColumn> starColumns(const Scope &scope, const QString &qualifier) const;
-    QString attach(const QString &external);
+    QString externalTable(const QString &external, const QString &table);
     [[noreturn]] void missingName(const QString &name);
 
     QString targetTable(const Target &target, const TableSchema **schema);
@@ -128,31 +130,29 @@ private:
     raise(Err::ParametersExpected, QString::number(m_parameters.size()));
 }
 
-QString Translator::attach(const QString &external)
+QString Translator::externalTable(const QString &external, const QString &table)
 {
-    // ";DATABASE=path" or "Format;DATABASE=folder"
-    const qsizetype semicolon = external.indexOf(';');
-    const QString format = semicolon < 0 ? external : external.left(semicolon).trimmed();
-    QString path;
-    for (const QString &part : external.mid(semicolon + 1).split(';')) {
-        const qsizetype eq = part.indexOf('=');
-        if (eq > 0 && part.left(eq).trimmed().compare(QLatin1String("DATABASE"), Qt::CaseInsensitive) == 0)
-            path = part.mid(eq + 1).trimmed();
-    }
-    if (!format.isEmpty())
-        raise(Err::NoInstallableIsam);
+    const ConnectText connect = parseConnectText(external);
+    const QString path = connect.value(QStringLiteral("DATABASE"));
+    if (!connect.format.isEmpty())
+        formats::formatFor(connect.format); // 3170 for a format the engine has no reader for
     if (path.isEmpty())
         raise(Err::SyntaxInFrom);
+    // Another engine file is attached once, whatever number of its tables the statement names; a table
+    // of another format is copied aside for the statement and named on its own.
     for (const Attachment &a : std::as_const(m_attachments)) {
-        if (a.path == path)
-            return a.schema;
+        if (a.connect.isEmpty() && connect.format.isEmpty() && a.path == path)
+            return a.schema + '.' + quoteName(table);
+        if (!a.connect.isEmpty() && sameName(a.connect, connect.format) && a.path == path && a.table == table)
+            return QStringLiteral("temp.") + quoteName(a.schema);
     }
     Attachment a;
     a.schema = QStringLiteral("ext%1").arg(m_attachments.size() + 1);
     a.path = path;
-    a.connect = format;
+    a.connect = connect.format;
+    a.table = connect.format.isEmpty() ? QString() : table;
     m_attachments << a;
-    return a.schema;
+    return connect.format.isEmpty() ? a.schema + '.' + quoteName(table) : QStringLiteral("temp.") + quoteName(a.schema);
 }
 
 Source Translator::tableSource(const QString &name, const QString &alias, const QString &external, QString *sql)
@@ -160,13 +160,8 @@ Source Translator::tableSource(const QString &name, const QString &alias, const 
     Source src;
     src.alias = alias.isEmpty() ? name : alias;
     if (!external.isEmpty()) {
-        // The other file's catalogue is read when the statement runs; here its columns stay unknown.
-        const QString schema = attach(external);
-        *sql = QStringLiteral("%1.%2").arg(schema, quoteName(name));
-        if (!alias.isEmpty() || true)
-            *sql += QStringLiteral(" AS ") + quoteName(src.alias);
-        src.columns.clear();
-        src.table.clear();
+        // The other file's table is read when the statement runs; here its columns stay unknown.
+        *sql = externalTable(external, name) + QStringLiteral(" AS ") + quoteName(src.alias);
         return src;
     }
     if (const TableSchema *t = m_catalogue.table(name)) {
@@ -888,8 +883,11 @@ Translation Translator::statement(const Statement &s)
 QString Translator::targetTable(const Target &target, const TableSchema **schema)
 {
     *schema = nullptr;
-    if (!target.external.isEmpty())
-        return attach(target.external) + '.' + quoteName(target.name);
+    if (!target.external.isEmpty()) {
+        if (!parseConnectText(target.external).format.isEmpty())
+            raise(Err::NotSupported); // other formats take new tables only, by SELECT ... INTO
+        return externalTable(target.external, target.name);
+    }
     const TableSchema *t = m_catalogue.table(target.name);
     if (!t) {
         if (m_catalogue.query(target.name))

@@ -27,6 +27,7 @@ struct Attachment {
     QString schema;
     QString path;
     QString connect; // the connect text's format part ("" for the engine's own files)
+    QString table;   // for another format: the table to copy into a temporary table named schema
 };
 
 struct Translation {

@@ -1,4 +1,4 @@
-#include "csvformat.h"
+#include "csvfield.h"
 
 #include "valuecodec.h"
 
@@ -6,6 +6,8 @@
 #include <QLocale>
 
 #include <cmath>
+
+namespace db::formats {
 
 namespace {
 
@@ -37,7 +39,7 @@ QString dateText(const QDateTime &value)
 {
     if (value.time() == QTime(0, 0))
         return value.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return db::formatStoredDate(value);
+    return formatStoredDate(value);
 }
 
 } // namespace
@@ -68,3 +70,5 @@ QString csvField(const QVariant &value)
         return '"' + text.replace('"', QLatin1String("\"\"")) + '"';
     return text;
 }
+
+} // namespace db::formats

@@ -1,0 +1,294 @@
+#include "textformat.h"
+
+#include "csvfield.h"
+#include "engineerror.h"
+#include "valuecodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <limits>
+
+namespace db::formats {
+
+namespace {
+
+const int ScanRows = 25;                  // rows read to guess the column types
+const qsizetype MaxField = 16 * 1024 * 1024; // a longer field means the file is no delimited text
+
+[[noreturn]] void badFile(const QString &path)
+{
+    raise(Err::ExternalFormat, path);
+}
+
+// Splits a file into records of fields: commas between fields, double quotes around a field that holds
+// commas, quotes or line breaks, CRLF, LF or CR at the end of a record.
+class CsvRecords
+{
+public:
+    explicit CsvRecords(const QString &path) : m_path(path), m_file(path)
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            raise(Err::FileNotFound, path);
+    }
+
+    bool next(QStringList &fields)
+    {
+        fields.clear();
+        if (atEnd())
+            return false;
+        QString field;
+        bool quoted = false;
+        bool wasQuoted = false;
+        for (;;) {
+            if (atEnd()) {
+                if (quoted)
+                    badFile(m_path); // a quote that never closes
+                fields << field;
+                return true;
+            }
+            const QChar c = take();
+            if (quoted) {
+                if (c == '"') {
+                    if (peek() == '"') {
+                        take();
+                        field += '"';
+                    } else {
+                        quoted = false;
+                    }
+                } else {
+                    field += c;
+                }
+            } else if (c == '"' && field.isEmpty() && !wasQuoted) {
+                quoted = wasQuoted = true;
+            } else if (c == ',') {
+                fields << field;
+                field.clear();
+                wasQuoted = false;
+            } else if (c == '\r' || c == '\n') {
+                if (c == '\r' && peek() == '\n')
+                    take();
+                fields << field;
+                return true;
+            } else {
+                field += c;
+            }
+            if (field.size() > MaxField)
+                badFile(m_path);
+        }
+    }
+
+private:
+    bool atEnd()
+    {
+        fill();
+        return m_at >= m_buffer.size();
+    }
+    QChar peek()
+    {
+        fill();
+        return m_at < m_buffer.size() ? m_buffer[m_at] : QChar();
+    }
+    QChar take()
+    {
+        fill();
+        return m_buffer[m_at++];
+    }
+    void fill()
+    {
+        if (m_at < m_buffer.size() || m_file.atEnd())
+            return;
+        m_buffer = m_decoder.decode(m_file.read(1 << 16));
+        m_at = 0;
+        if (m_decoder.hasError())
+            badFile(m_path);
+    }
+
+    QString m_path;
+    QFile m_file;
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    QString m_buffer;
+    qsizetype m_at = 0;
+};
+
+// What every value of a column seen so far could be.
+struct Guess {
+    bool whole = true;
+    bool number = true;
+    bool date = true;
+    int longest = 0;
+    bool seen = false;
+
+    void see(const QString &text)
+    {
+        longest = std::max(longest, int(text.size()));
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            return;
+        seen = true;
+        bool ok = false;
+        const qint64 n = t.toLongLong(&ok);
+        whole = whole && ok && n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max();
+        t.toDouble(&ok);
+        number = number && ok;
+        date = date && !ok && parseUserDate(t).isValid();
+    }
+
+    Column column(const QString &name) const
+    {
+        if (seen && whole)
+            return {name, FieldType::Long, defaultFieldSize(FieldType::Long)};
+        if (seen && number)
+            return {name, FieldType::Double, defaultFieldSize(FieldType::Double)};
+        if (seen && date)
+            return {name, FieldType::Date, defaultFieldSize(FieldType::Date)};
+        if (longest > 255)
+            return {name, FieldType::Memo, 0};
+        return {name, FieldType::Text, 255};
+    }
+};
+
+QVariant typed(const QString &text, FieldType type)
+{
+    if (text.isEmpty())
+        return QVariant();
+    try {
+        return convertForField(QVariant(text), type);
+    } catch (const EngineError &) {
+        return QVariant(); // a value the guessed type cannot take stays empty, as an import error would
+    }
+}
+
+class TextReader : public Reader
+{
+public:
+    explicit TextReader(const QString &path) : m_records(path)
+    {
+        QStringList header;
+        if (!m_records.next(header))
+            badFile(path);
+        QList<Guess> guesses(header.size());
+        QStringList fields;
+        while (m_scanned.size() < ScanRows && m_records.next(fields)) {
+            if (fields.size() == 1 && fields.first().isEmpty())
+                continue; // a blank line
+            for (qsizetype i = 0; i < fields.size() && i < guesses.size(); ++i)
+                guesses[i].see(fields[i]);
+            m_scanned << fields;
+        }
+        for (qsizetype i = 0; i < header.size(); ++i) {
+            QString name = header[i].trimmed();
+            if (name.isEmpty())
+                name = QStringLiteral("F%1").arg(i + 1);
+            for (int n = 2; std::any_of(m_columns.begin(), m_columns.end(),
+                                        [&](const Column &c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
+                 ++n)
+                name = header[i].trimmed() + QString::number(n);
+            m_columns << guesses[i].column(name);
+        }
+    }
+
+    const QList<Column> &columns() const override { return m_columns; }
+
+    bool next(QList<QVariant> &row) override
+    {
+        QStringList fields;
+        for (;;) {
+            if (!m_scanned.isEmpty())
+                fields = m_scanned.takeFirst();
+            else if (!m_records.next(fields))
+                return false;
+            if (!(fields.size() == 1 && fields.first().isEmpty()))
+                break;
+        }
+        row.resize(m_columns.size());
+        for (qsizetype i = 0; i < m_columns.size(); ++i)
+            row[i] = typed(fields.value(i), m_columns[i].type);
+        return true;
+    }
+
+private:
+    CsvRecords m_records;
+    QList<Column> m_columns;
+    QList<QStringList> m_scanned;
+};
+
+class TextWriter : public Writer
+{
+public:
+    TextWriter(const QString &path, const QList<Column> &columns) : m_file(path)
+    {
+        if (!m_file.open(QIODevice::WriteOnly))
+            raise(Err::DiskIO, path);
+        QStringList names;
+        for (const Column &c : columns)
+            names << csvField(c.name);
+        line(names);
+    }
+
+    void write(const QList<QVariant> &row) override
+    {
+        QStringList fields;
+        for (const QVariant &v : row)
+            fields << csvField(v);
+        line(fields);
+    }
+
+    void finish() override
+    {
+        if (!m_file.commit())
+            raise(Err::DiskIO, m_file.fileName());
+    }
+
+private:
+    void line(const QStringList &fields)
+    {
+        const QByteArray bytes = fields.join(',').toUtf8() + "\r\n";
+        if (m_file.write(bytes) != bytes.size())
+            raise(Err::DiskIO, m_file.fileName());
+    }
+
+    QSaveFile m_file; // the file appears under its name only when finished
+};
+
+} // namespace
+
+QString TextFormat::fileName(const QString &table)
+{
+    QString name = table;
+    const qsizetype hash = name.lastIndexOf('#');
+    if (!name.contains('.') && hash > 0)
+        name[hash] = '.';
+    return name;
+}
+
+QStringList TextFormat::tables(const QString &folder) const
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        raise(Err::InvalidPath, folder);
+    return dir.entryList({QStringLiteral("*.txt"), QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+std::unique_ptr<Reader> TextFormat::read(const QString &folder, const QString &table) const
+{
+    const QString path = QDir(folder).filePath(fileName(table));
+    if (!QFileInfo(path).isFile())
+        raise(Err::TableNotFound, table);
+    return std::make_unique<TextReader>(path);
+}
+
+std::unique_ptr<Writer> TextFormat::write(const QString &folder, const QString &table, const QList<Column> &columns) const
+{
+    if (!QDir(folder).exists())
+        raise(Err::InvalidPath, folder);
+    const QString path = QDir(folder).filePath(fileName(table));
+    if (QFileInfo::exists(path))
+        raise(Err::TableExists, table);
+    return std::make_unique<TextWriter>(path, columns);
+}
+
+} // namespace db::formats

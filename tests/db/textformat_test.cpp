@@ -1,0 +1,124 @@
+// Delimited text as an installable format: SELECT ... INTO writes a file, FROM reads one.
+#include "testutil.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace db;
+
+namespace {
+
+class TextFormatTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(folder);
+        database = Engine::instance().defaultWorkspace().createDatabase(tmp.path("t.mdb"));
+        database.execute("CREATE TABLE People (id LONG, name TEXT(40), note MEMO, born DATETIME, paid DOUBLE, member YESNO)");
+        database.execute("INSERT INTO People VALUES (1, 'Smith, John', 'said \"hi\"', #3/4/1990#, 12.5, True)");
+        database.execute("INSERT INTO People (id, name, paid, member) VALUES (2, 'Ann', 0.1, False)");
+    }
+
+    QByteArray file(const QString &name) const
+    {
+        QFile f(QDir(folder).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QList<QStringList> rows(const QString &sql)
+    {
+        QList<QStringList> out;
+        Recordset rs = database.openRecordset(sql, RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                row << (rs.value(i).isNull() ? QStringLiteral("NULL") : rs.value(i).toString());
+            out << row;
+        }
+        return out;
+    }
+
+    TempFolder tmp;
+    QString folder = tmp.path("text");
+    QString text = QStringLiteral("[Text;DATABASE=%1]").arg(folder);
+    Database database;
+};
+
+} // namespace
+
+TEST_F(TextFormatTest, SelectIntoWritesCsvWithAHeaderQuotesWhereNeededAndCrlf)
+{
+    EXPECT_EQ(database.execute(QStringLiteral("SELECT * INTO %1.[people.csv] FROM People ORDER BY id").arg(text)), 2);
+    EXPECT_EQ(file("people.csv"), QByteArray("id,name,note,born,paid,member\r\n"
+                                             "1,\"Smith, John\",\"said \"\"hi\"\"\",1990-03-04,12.5,True\r\n"
+                                             "2,Ann,,,0.1,False\r\n"));
+    // The classic engine's "#" for the dot names the same file; an existing file is refused.
+    EXPECT_EQ(errorNumber([&] { database.execute(QStringLiteral("SELECT id INTO %1.[people#csv] FROM People").arg(text)); }),
+              Err::TableExists);
+    EXPECT_EQ(file("people.csv").count("\r\n"), 3);
+}
+
+TEST_F(TextFormatTest, ReadingGuessesTypesAndKeepsQuotedCommasAndLineBreaks)
+{
+    writeFile("in.csv", "\xEF\xBB\xBF" "zip,name,amount,when\r\n"
+                        "62701,\"Smith, John\",3,1/2/2020\r\n"
+                        "\r\n"
+                        "60601,\"two\nlines \"\"quoted\"\"\",4.5,2021-05-06\n"
+                        "61601,short\n");
+    EXPECT_EQ(rows(QStringLiteral("SELECT zip, name, amount, when FROM %1.[in.csv] ORDER BY zip").arg(text)),
+              QList<QStringList>({{"60601", "two\nlines \"quoted\"", "4.5", "2021-05-06T00:00:00.000"},
+                                  {"61601", "short", "NULL", "NULL"},
+                                  {"62701", "Smith, John", "3", "2020-01-02T00:00:00.000"}}));
+    // Imported into a table: numbers, dates and text get their types.
+    EXPECT_EQ(database.execute(QStringLiteral("SELECT * INTO Imported FROM %1.[in#csv]").arg(text)), 3);
+    const TableSchema imported = database.tableDefs()["Imported"].schema();
+    ASSERT_EQ(imported.fields.size(), 4);
+    EXPECT_EQ(imported.fields[0].type, FieldType::Long);
+    EXPECT_EQ(imported.fields[1].type, FieldType::Text);
+    EXPECT_EQ(imported.fields[2].type, FieldType::Double);
+    EXPECT_EQ(imported.fields[3].type, FieldType::Date);
+    EXPECT_EQ(rows("SELECT Sum(amount) FROM Imported"), QList<QStringList>({{"7.5"}}));
+}
+
+TEST_F(TextFormatTest, RoundTripKeepsEveryValue)
+{
+    database.execute(QStringLiteral("SELECT id, name, note, paid INTO %1.[trip.csv] FROM People").arg(text));
+    EXPECT_EQ(rows(QStringLiteral("SELECT id, name, note, paid FROM %1.[trip.csv] ORDER BY id").arg(text)),
+              rows("SELECT id, name, note, paid FROM People ORDER BY id"));
+}
+
+TEST_F(TextFormatTest, FaultsGiveTheClassicErrorsAndWriteNothing)
+{
+    writeFile("broken.csv", "a,b\r\n1,\"never closed\r\n");
+    const struct {
+        QString sql;
+        int number;
+    } cases[] = {
+        {QStringLiteral("SELECT * FROM %1.[absent.csv]").arg(text), Err::TableNotFound},
+        {QStringLiteral("SELECT * FROM %1.[broken.csv]").arg(text), Err::ExternalFormat},
+        {QStringLiteral("SELECT * FROM [Text;DATABASE=%1/nofolder].[x.csv]").arg(folder), Err::TableNotFound},
+        {QStringLiteral("SELECT id INTO [Text;DATABASE=%1/nofolder].[x.csv] FROM People").arg(folder), Err::InvalidPath},
+        {QStringLiteral("SELECT id INTO [Lotus 9;DATABASE=%1].[x] FROM People").arg(folder), Err::NoInstallableIsam},
+        {QStringLiteral("INSERT INTO %1.[broken.csv] (a) VALUES (1)").arg(text), Err::NotSupported},
+        {QStringLiteral("SELECT nosuch INTO %1.[never.csv] FROM People").arg(text), Err::ParametersExpected},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        EXPECT_EQ(errorNumber([&] {
+                      if (c.sql.startsWith(QLatin1String("SELECT *")))
+                          rows(c.sql);
+                      else
+                          database.execute(c.sql);
+                  }),
+                  c.number);
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"broken.csv"}));
+}
