@@ -2,6 +2,7 @@
 
 #include "engineerror.h"
 #include "formats/format.h"
+#include "formats/jetfile.h"
 #include "valuecodec.h"
 
 #include <QFile>
@@ -77,10 +78,18 @@ void AttachedFiles::attach(const QString &schema, const QString &path)
     if (!QFileInfo(path).isFile())
         raise(Err::FileNotFound, path);
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && !file.read(16).startsWith("SQLite format 3"))
-        raise(Err::NotADatabase, path);
+    QString attached = path;
+    if (file.open(QIODevice::ReadOnly) && !file.read(16).startsWith("SQLite format 3")) {
+        // A classic engine file is read through a copy of ours, made for this statement.
+        if (!formats::isJetFile(path))
+            raise(Err::NotADatabase, path);
+        auto copy = std::make_unique<QTemporaryDir>();
+        attached = copy->filePath(QStringLiteral("copy.mdb"));
+        formats::copyJetFile(path, attached);
+        m_classicCopies.push_back(std::move(copy));
+    }
     Statement s = m_connection.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteName(schema));
-    s.bindText(1, path);
+    s.bindText(1, attached);
     s.exec();
     m_schemas << schema;
 }

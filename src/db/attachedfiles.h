@@ -3,6 +3,11 @@
 #include "sql/translator.h"
 #include "sqlite.h"
 
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
 namespace db {
 
 // Other files a statement names, reachable while this object lives: engine files are attached to the
@@ -26,6 +31,7 @@ private:
     Connection &m_connection;
     QStringList m_schemas;
     QStringList m_copies;
+    std::vector<std::unique_ptr<QTemporaryDir>> m_classicCopies; // detached before they go
 };
 
 } // namespace db

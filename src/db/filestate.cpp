@@ -1,6 +1,7 @@
 #include "filestate.h"
 
 #include "engineerror.h"
+#include "formats/jetfile.h"
 #include "password.h"
 
 #include <QFile>
@@ -38,9 +39,10 @@ bool looksLikeSqlite(const QString &path)
 
 } // namespace
 
-FileState::FileState(const QString &path, bool writable)
-    : m_path(path), m_writable(writable),
-      m_connection(path, writable ? Connection::Mode::ReadWrite : Connection::Mode::ReadOnly),
+FileState::FileState(const QString &path, bool writable, std::unique_ptr<QTemporaryDir> copy)
+    : m_path(path), m_writable(writable), m_classicCopy(std::move(copy)),
+      m_connection(m_classicCopy ? m_classicCopy->filePath(QStringLiteral("copy.mdb")) : path,
+                   writable ? Connection::Mode::ReadWrite : Connection::Mode::ReadOnly),
       m_catalogue(m_connection)
 {
     m_connection.setConstraintNamer([this](const QString &c) { return m_catalogue.fieldForConstraint(c); });
@@ -78,12 +80,16 @@ std::shared_ptr<FileState> FileState::open(const QString &path, Access access, b
             raise(Err::FileInUse, path);
         if (file->m_exclusiveHandles)
             raise(Err::FileInUse, path);
-        if (wantWrite && !file->m_writable)
+        if (wantWrite && !file->m_writable && !file->m_classicCopy)
             raise(Err::DiskIO, path);
         file->m_catalogue.reloadIfChangedElsewhere();
     } else {
-        if (!looksLikeSqlite(path))
-            raise(Err::NotADatabase, path);
+        if (!looksLikeSqlite(path)) {
+            file = openClassicFile(path);
+            registry().insert(key, file);
+            file->retain(access);
+            return file;
+        }
         const bool canWrite = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
         if (wantWrite && !info.isWritable())
             raise(Err::DiskIO, path);
@@ -129,6 +135,21 @@ std::shared_ptr<FileState> FileState::create(const QString &path, const QString 
         tx.commit();
     }
     return open(path, Access::Shared, true, password);
+}
+
+// A classic engine file is read once, through libmdb, into a private copy of this engine's format that
+// lives as long as the file is open; it is read-only, like the reader.
+std::shared_ptr<FileState> FileState::openClassicFile(const QString &path)
+{
+    if (!formats::isJetFile(path))
+        raise(Err::NotADatabase, path);
+    auto copy = std::make_unique<QTemporaryDir>();
+    if (!copy->isValid())
+        raise(Err::DiskIO, path);
+    formats::copyJetFile(path, copy->filePath(QStringLiteral("copy.mdb")));
+    std::shared_ptr<FileState> file(new FileState(path, false, std::move(copy)));
+    file->configure();
+    return file;
 }
 
 void FileState::checkPassword(const QString &password)

@@ -3,6 +3,8 @@
 #include "catalogue.h"
 #include "sqlite.h"
 
+#include <QTemporaryDir>
+
 #include <memory>
 
 namespace db {
@@ -37,7 +39,9 @@ public:
     int transactionLevels = 0;
 
 private:
-    FileState(const QString &path, bool writable);
+    // connectionPath differs from path for a classic engine file, read through a copy of ours.
+    FileState(const QString &path, bool writable, std::unique_ptr<QTemporaryDir> copy = {});
+    static std::shared_ptr<FileState> openClassicFile(const QString &path);
     void configure();
     void checkPassword(const QString &password);
     void lockAgainstOtherPrograms();
@@ -45,6 +49,7 @@ private:
 
     QString m_path;
     bool m_writable;
+    std::unique_ptr<QTemporaryDir> m_classicCopy; // before the connection: it outlives it
     Connection m_connection;
     Catalogue m_catalogue;
     int m_sharedHandles = 0;

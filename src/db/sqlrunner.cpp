@@ -56,26 +56,28 @@ TableSchema tableForColumns(const QString &name, const QList<sql::OutputColumn> 
     return table;
 }
 
-// The columns the SELECT gives. The translator knows them unless the statement reads a table of another
-// file, which is only looked at when it runs: then they come from the prepared statement itself.
+// The columns the SELECT gives. Where the translator could not see a column's field (a table of another
+// file is only looked at when the statement runs) the prepared statement's declared type tells it.
 QList<sql::OutputColumn> resultColumns(const SqlPlan &plan, Connection &connection)
 {
     Statement probe = prepareUserSql(connection, plan.sqlite);
     const int count = probe.columnCount();
-    if (count == plan.columns.size())
-        return plan.columns;
-    QList<sql::OutputColumn> columns;
+    QList<sql::OutputColumn> columns = plan.columns;
+    if (columns.size() != count)
+        columns = QList<sql::OutputColumn>(count);
     for (int i = 0; i < count; ++i) {
-        sql::OutputColumn c;
-        c.name = probe.columnName(i);
+        sql::OutputColumn &c = columns[i];
+        if (c.name.isEmpty())
+            c.name = probe.columnName(i);
         const char *declared = sqlite3_column_decltype(probe.handle(), i);
+        if (c.field || !declared)
+            continue;
         FieldSchema f;
-        const DerivedType derived = deriveFieldType(declared ? QString::fromUtf8(declared) : QString());
+        const DerivedType derived = deriveFieldType(QString::fromUtf8(declared));
         f.type = derived.type;
         f.size = derived.size;
         f.allowZeroLength = true;
         c.field = f;
-        columns << c;
     }
     return columns;
 }

@@ -65,15 +65,6 @@ TEST(OpenFile, FilesThatAreNotDatabasesFailCleanly)
     EXPECT_EQ(errorNumber([&] { workspace().createDatabase(tmp.path("notes.txt")); }), Err::DatabaseExists);
 }
 
-TEST(OpenFile, AClassicEngineFileIsNotTakenForOurs)
-{
-    const QString path = sharedTestData("jet/nwind.mdb");
-    if (path.isEmpty())
-        GTEST_SKIP() << "../shared/testdata/jet/nwind.mdb is absent";
-    EXPECT_EQ(openError(path, false, true), Err::NotADatabase);
-    EXPECT_EQ(openError(path, true, true), Err::NotADatabase);
-}
-
 TEST(OpenFile, ExclusiveOpensShutOutOtherHandles)
 {
     TempFolder tmp;

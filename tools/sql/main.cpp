@@ -3,9 +3,9 @@
 
 #include "engine.h"
 #include "engineerror.h"
+#include "sql/parser.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cstdio>
@@ -21,10 +21,11 @@ void writeLine(const QString &line)
     std::fputs("\r\n", stdout);
 }
 
+// A query that gives rows, as opposed to an action query (SELECT ... INTO among them).
 bool returnsRows(const QString &sql)
 {
-    const QString head = sql.trimmed().section(QRegularExpression(QStringLiteral("\\s")), 0, 0).toUpper();
-    return head == QLatin1String("SELECT") || head == QLatin1String("TRANSFORM");
+    const db::sql::Statement statement = db::sql::parse(sql);
+    return statement.kind == db::sql::Statement::Kind::Select && !statement.select->into;
 }
 
 void printResult(db::Recordset &rs)
