@@ -285,3 +285,112 @@ TEST_F(Dialect, NumberFieldsHoldNumbersOnly)
     EXPECT_EQ(column("SELECT Count(*) FROM Amounts"), QStringList({"1"}));
     EXPECT_EQ(errorNumber([&] { rows("SELECT 'a' + 1 FROM Amounts"); }), Err::TypeMismatch);
 }
+
+// Every text the simple query window can assemble: each name, address and phone form, with and without
+// the county column, under each WHERE its pickers build.
+TEST_F(Dialect, SimpleQueryFragmentCombinationsAllRun)
+{
+    const QStringList names = {
+        "SELECT phonebook.ln AS [Last Name], [fn]+'  '+[mi]+'  '+[gs]+'  '+[sn] AS [First Name]",
+        "SELECT phonebook.ln AS [Last Name], [fn]+'  '+[mi]+'  '+[gs]+' '+[sn] AS [First Name]",
+        "SELECT phonebook.ln AS [Last Name], [fn]+'  '+[mi]+'  '+[gs] AS [First Name]",
+        "SELECT phonebook.ln AS [Last Name], [fn]+'  '+[mi]+'  '+[gs] AS [First Name],[sn] AS [Spouse]",
+        "SELECT phonebook.ln+' '+[fn]+'  '+[mi]+'  '+[gs]+'  '+[sn] AS [Name]",
+        "SELECT phonebook.ln+' '+[fn]+'  '+[mi]+'  '+[gs] AS [Name]",
+        "SELECT phonebook.ln+' '+[fn]+'  '+[mi]+'  '+[gs] AS [Name], [sn] AS [Spouse]",
+    };
+    const QStringList addresses = {", phonebook.[stnum]+' '+[stdir]+' '+[stnam]+' '+[ud]+' '+[un] AS Address",
+                                   ", phonebook.[stnum], [stdir], [stnam], [ud], [un]"};
+    const QString cityState = ", phonebook.c AS City, phonebook.s AS State";
+    const QString zip = ", [zip]+'-'+[phonebook].[z4] AS [Zip Code]";
+    const QStringList phones = {", '('+[ac]+') '+Left$([p],3)+'-'+Right$([p],4) AS Phone", ", [ac]+[p] AS Phone"};
+    const QStringList froms = {", USA.county FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip",
+                               " FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip"};
+    const struct {
+        const char *where;
+        int rows;
+    } wheres[] = {{"", 5},
+                  {" WHERE USA.county='Sangamon'", 3},
+                  {" WHERE USA.zip='62701'", 2},
+                  {" WHERE phonebook.c='springfield'", 3},
+                  {" WHERE phonebook.s='IL'", 5},
+                  {" WHERE USA.county='Cook' AND phonebook.s='IL'", 1}};
+    int run = 0;
+    for (const QString &name : names)
+        for (const QString &address : addresses)
+            for (const QString &phone : phones)
+                for (const QString &from : froms)
+                    for (const auto &w : wheres) {
+                        const QString sql = name + address + cityState + zip + phone + from + QLatin1String(w.where) + ';';
+                        SCOPED_TRACE(sql.toStdString());
+                        EXPECT_EQ(rows(sql).size(), w.rows);
+                        ++run;
+                    }
+    EXPECT_EQ(run, 7 * 2 * 2 * 2 * 6);
+    // Export all fields, and building a table from the default text.
+    EXPECT_EQ(rows("SELECT phonebook.* FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip;").first().size(), 32);
+    EXPECT_EQ(database.execute("SELECT phonebook.ln+' '+[fn]+'  '+[mi]+'  '+[gs] AS [Name], [ac]+[p] AS Phone, USA.county "
+                               "INTO [Mailing] FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip WHERE USA.county='Cook';"),
+              1);
+    EXPECT_EQ(rows("SELECT Name, Phone, county FROM Mailing"), QList<QStringList>({{"Small Ann    ", "3125550001", "Cook"}}));
+}
+
+TEST_F(Dialect, PrefixEditorPickerAndBuildTexts)
+{
+    database.execute("CREATE TABLE Codes (NPA TEXT(3), NXX TEXT(3), State TEXT(2), RC TEXT(50), Company TEXT(50))");
+    for (const char *row : {"'201','555','NJ','Newark','Bell'", "'201','556','NJ','Jersey City','Verizon'",
+                            "'217','555','IL','Springfield','Bell'", "'217','556','IL','Springfield','AT&T'",
+                            "'312','555','IL','Chicago','Bell'"})
+        database.execute(QStringLiteral("INSERT INTO Codes VALUES (%1)").arg(QLatin1String(row)));
+    const struct {
+        const char *sql;
+        int column;
+        QStringList values;
+    } cases[] = {
+        {"SELECT [State] FROM [Codes] GROUP BY [State]", 0, {"IL", "NJ"}},
+        {"SELECT [RC] FROM [Codes] GROUP BY [RC]", 0, {"Chicago", "Jersey City", "Newark", "Springfield"}},
+        {"SELECT [Company] FROM [Codes] GROUP BY [Company]", 0, {"AT&T", "Bell", "Verizon"}},
+        {"SELECT [NPA] FROM [Codes] GROUP BY [NPA]", 0, {"201", "217", "312"}},
+        {"SELECT [RC],[State] FROM [Codes] WHERE [State] = 'IL' GROUP BY [RC], [State];", 0, {"Chicago", "Springfield"}},
+        {"SELECT [NPA], [State] FROM [Codes] WHERE [State] = 'il' GROUP BY [NPA], [State];", 0, {"217", "312"}},
+        {"SELECT [State], [Company] FROM [Codes] WHERE [State] = 'IL' GROUP BY [Company], [State];", 1, {"AT&T", "Bell"}},
+        {"SELECT [RC], [Company], [State] FROM [Codes] WHERE [RC] = 'springfield' AND [State]='IL' GROUP BY [Company], [RC], "
+         "[State];",
+         1,
+         {"AT&T", "Bell"}},
+        {"SELECT [RC], [Company] FROM [Codes] WHERE [RC] = 'Springfield' GROUP BY [Company], [RC];", 1, {"AT&T", "Bell"}},
+        {"SELECT * From Codes Where [State]='NJ' AND NPA='201';", 1, {"555", "556"}},
+        {"SELECT * From Codes Where [NPA]='312';", 3, {"Chicago"}},
+        {"SELECT * From Codes Where RC='Newark' AND Company='Bell';", 0, {"201"}},
+        {"SELECT * From Codes ;", 0, {"201", "201", "217", "217", "312"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(column(QString::fromUtf8(c.sql), c.column), c.values);
+    }
+}
+
+TEST_F(Dialect, RunAndCensusTexts)
+{
+    for (const char *table : {"Summary Data", "Income Data", "Housing Data", "Population Data"})
+        database.execute(QStringLiteral("CREATE TABLE [%1] ([1] TEXT(50), [2] TEXT(50), [Tract / BNA Code] TEXT(50))")
+                             .arg(QLatin1String(table)));
+    database.execute("INSERT INTO [Income Data] ([1], [Tract / BNA Code]) VALUES ('52000', '0012.00')");
+    EXPECT_EQ(column("SELECT * FROM [Income Data];", 2), QStringList({"0012.00"}));
+    EXPECT_TRUE(rows("SELECT * FROM [Summary Data];").isEmpty());
+    database.execute("UPDATE phonebook SET address = stnum + ' ' + stnam WHERE ln = 'Jones'");
+    EXPECT_EQ(column("SELECT * FROM [phonebook] WHERE address <> '';"), QStringList({"Jones"}));
+    EXPECT_EQ(rows("SELECT [Tract / BNA Code], [MSA Code], [State Code], [County Code] FROM phonebook GROUP BY "
+                   "[Tract / BNA Code], [MSA Code], [State Code], [County Code];"),
+              QList<QStringList>({{"NULL", "NULL", "NULL", "NULL"}}));
+    // The import wizard's rebuilt table and the utility's copy between files.
+    EXPECT_EQ(errorNumber([&] { database.execute("DROP TABLE [Imported];"); }), Err::TableDoesNotExist);
+    database.execute("CREATE TABLE [Imported]([ln] TEXT(50), [n] LONG, [when] DATETIME, [ok] YESNO, [id] COUNTER);");
+    EXPECT_EQ(database.tableDefs()["Imported"].fields().count(), 5);
+    database.execute("DROP TABLE [Imported];");
+    EXPECT_FALSE(database.tableDefs().contains("Imported"));
+    const QString other = tmp.path("copy.mdb");
+    Database target = Engine::instance().defaultWorkspace().createDatabase(other);
+    EXPECT_EQ(target.execute(QStringLiteral("select * into USA from [;database=%1].USA").arg(tmp.path("master.mdb"))), 5);
+    EXPECT_EQ(target.tableDefs()["USA"].fields().count(), 4);
+}
