@@ -3,6 +3,7 @@
 #include "engineerror.h"
 #include "formats/format.h"
 #include "formats/jetfile.h"
+#include "formats/tablecopy.h"
 #include "valuecodec.h"
 
 #include <QFile>
@@ -51,26 +52,13 @@ void AttachedFiles::detachAll()
 void AttachedFiles::copyExternal(const sql::Attachment &a)
 {
     std::unique_ptr<formats::Reader> reader = formats::formatFor(a.connect).read(a.path, a.table);
-    QStringList columns, marks;
-    for (const formats::Column &c : reader->columns()) {
+    QStringList columns;
+    for (const formats::Column &c : reader->columns())
         columns << quoteName(c.name) + ' ' + declaredType(c.type, c.size) +
                        (isTextType(c.type) ? QStringLiteral(" COLLATE NOCASE") : QString());
-        marks << QStringLiteral("?");
-    }
     m_connection.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoteName(a.schema), columns.join(QStringLiteral(", "))));
     m_copies << a.schema;
-    Transaction tx(m_connection);
-    Statement insert = m_connection.prepare(
-        QStringLiteral("INSERT INTO temp.%1 VALUES (%2)").arg(quoteName(a.schema), marks.join(QStringLiteral(", "))));
-    QList<QVariant> row;
-    QList<QByteArray> kept(reader->columns().size());
-    while (reader->next(row)) {
-        for (int i = 0; i < row.size(); ++i)
-            bindStored(insert.handle(), i + 1, row[i], reader->columns()[i].type, kept[i]);
-        insert.exec();
-        insert.reset();
-    }
-    tx.commit();
+    formats::fillTable(m_connection, QStringLiteral("temp.") + quoteName(a.schema), *reader);
 }
 
 void AttachedFiles::attach(const QString &schema, const QString &path)

@@ -22,11 +22,12 @@ struct Database::Data {
 Database::Database() = default;
 
 Database Database::openFile(const void *workspace, const QString &path, FileState::Access access, bool readOnly,
-                            const QString &connect, const QString &password)
+                            const QString &connect, const QString &password, const QString &format)
 {
     Database db;
     db.d = std::make_shared<Data>();
-    db.d->file.file = FileState::open(path, access, !readOnly, password);
+    db.d->file.file = format.isEmpty() ? FileState::open(path, access, !readOnly, password)
+                                       : FileState::openExternal(path, format, access);
     db.d->file.readOnly = readOnly;
     db.d->file.workspace = workspace;
     db.d->access = access;

@@ -45,8 +45,9 @@ public:
 
 private:
     friend class Workspace;
+    // format: the connect text's type part, empty for the engine's own files.
     static Database openFile(const void *workspace, const QString &path, FileState::Access access, bool readOnly,
-                             const QString &connect, const QString &password);
+                             const QString &connect, const QString &password, const QString &format);
     static Database createFile(const void *workspace, const QString &path, const QString &locale,
                                const QString &password);
     struct Data;

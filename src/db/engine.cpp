@@ -111,10 +111,9 @@ Database Workspace::openDatabase(const QString &path, bool exclusive, bool readO
 {
     Data &w = data();
     const ConnectText parsed = parseConnectText(connect);
-    if (!parsed.format.isEmpty())
-        raise(Err::NoInstallableIsam);
     const auto access = exclusive ? FileState::Access::Exclusive : FileState::Access::Shared;
-    Database db = Database::openFile(&w, path, access, readOnly, connect, parsed.value(QStringLiteral("pwd")));
+    Database db = Database::openFile(&w, path, access, readOnly, connect, parsed.value(QStringLiteral("pwd")),
+                                     parsed.format);
     w.remember(db);
     w.joinOpenTransactions(db.fileRef().file);
     return db;

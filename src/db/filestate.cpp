@@ -2,6 +2,7 @@
 
 #include "engineerror.h"
 #include "formats/jetfile.h"
+#include "formats/tablecopy.h"
 #include "password.h"
 
 #include <QFile>
@@ -50,7 +51,8 @@ FileState::FileState(const QString &path, bool writable, std::unique_ptr<QTempor
 
 FileState::~FileState()
 {
-    registry().remove(registryKey(m_path));
+    if (!m_registryKey.isEmpty())
+        registry().remove(m_registryKey);
 }
 
 void FileState::configure()
@@ -86,6 +88,7 @@ std::shared_ptr<FileState> FileState::open(const QString &path, Access access, b
     } else {
         if (!looksLikeSqlite(path)) {
             file = openClassicFile(path);
+            file->m_registryKey = key;
             registry().insert(key, file);
             file->retain(access);
             return file;
@@ -101,6 +104,7 @@ std::shared_ptr<FileState> FileState::open(const QString &path, Access access, b
                 raise(Err::NotADatabase, path);
             throw;
         }
+        file->m_registryKey = key;
         registry().insert(key, file);
     }
     file->checkPassword(password);
@@ -135,6 +139,28 @@ std::shared_ptr<FileState> FileState::create(const QString &path, const QString 
         tx.commit();
     }
     return open(path, Access::Shared, true, password);
+}
+
+std::shared_ptr<FileState> FileState::openExternal(const QString &path, const QString &format, Access access)
+{
+    const formats::Format &reader = formats::formatFor(format);
+    const QString key = format.toLower() + QLatin1Char(':') + registryKey(path);
+    if (std::shared_ptr<FileState> file = registry().value(key).lock()) {
+        if (access == Access::Exclusive || file->m_exclusiveHandles)
+            raise(Err::FileInUse, path);
+        file->retain(access);
+        return file;
+    }
+    auto copy = std::make_unique<QTemporaryDir>();
+    if (!copy->isValid())
+        raise(Err::DiskIO, path);
+    formats::copyTables(reader, path, copy->filePath(QStringLiteral("copy.mdb")));
+    std::shared_ptr<FileState> file(new FileState(path, false, std::move(copy)));
+    file->configure();
+    file->m_registryKey = key;
+    registry().insert(key, file);
+    file->retain(access);
+    return file;
 }
 
 // A classic engine file is read once, through libmdb, into a private copy of this engine's format that

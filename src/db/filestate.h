@@ -19,6 +19,9 @@ public:
     // Opens (or finds) the file; checks that it is a database and that the password opens it.
     static std::shared_ptr<FileState> open(const QString &path, Access access, bool wantWrite,
                                            const QString &password);
+    // Opens a database of an installable format (a folder of text files ...) read-only: its tables are read
+    // into a private copy of this engine's format that lives as long as the database is open.
+    static std::shared_ptr<FileState> openExternal(const QString &path, const QString &format, Access access);
     // Makes a new database file and opens it.
     static std::shared_ptr<FileState> create(const QString &path, const QString &locale, const QString &password);
 
@@ -48,6 +51,7 @@ private:
     void unlockForOtherPrograms();
 
     QString m_path;
+    QString m_registryKey; // what the process-wide list of open files knows it by
     bool m_writable;
     std::unique_ptr<QTemporaryDir> m_classicCopy; // before the connection: it outlives it
     Connection m_connection;

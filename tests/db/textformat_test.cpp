@@ -122,3 +122,26 @@ TEST_F(TextFormatTest, FaultsGiveTheClassicErrorsAndWriteNothing)
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"broken.csv"}));
 }
+
+TEST_F(TextFormatTest, AFolderOpenedWithTheConnectTextShowsItsFilesAsTables)
+{
+    writeFile("b.csv", "zip,city\r\n62701,Springfield\r\n60601,Chicago\r\n");
+    writeFile("a.txt", "n\r\n1\r\n2\r\n3\r\n");
+    writeFile("ignored.dat", "x\r\n");
+    Database folderDb = Engine::instance().defaultWorkspace().openDatabase(folder, false, true, "Text;");
+    QStringList tables;
+    for (const TableDef &t : folderDb.tableDefs().items()) {
+        if (!(t.attributes() & TableAttr::SystemObject))
+            tables << t.name();
+    }
+    EXPECT_EQ(tables, QStringList({"a#txt", "b#csv"}));
+    EXPECT_EQ(folderDb.tableDefs()["b#csv"].recordCount(), 2);
+    EXPECT_EQ(folderDb.tableDefs()["a#txt"].schema().fields.first().type, FieldType::Long);
+    Recordset rs = folderDb.openRecordset("SELECT city FROM [b#csv] WHERE zip = '60601'", RecordsetType::Snapshot);
+    EXPECT_EQ(rs.value(0).toString(), "Chicago");
+    // The files are read, never written through this handle.
+    EXPECT_EQ(errorNumber([&] { folderDb.execute("DELETE FROM [a#txt]"); }), Err::ReadOnly);
+    EXPECT_EQ(file("a.txt"), QByteArray("n\r\n1\r\n2\r\n3\r\n"));
+    EXPECT_EQ(errorNumber([&] { Engine::instance().defaultWorkspace().openDatabase(folder, false, true, "Paradox 9.x;"); }),
+              Err::NoInstallableIsam);
+}

@@ -270,7 +270,12 @@ QStringList TextFormat::tables(const QString &folder) const
     const QDir dir(folder);
     if (!dir.exists())
         raise(Err::InvalidPath, folder);
-    return dir.entryList({QStringLiteral("*.txt"), QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // A table name cannot hold a dot: the classic engine writes "list#csv" for the file list.csv.
+    QStringList names = dir.entryList({QStringLiteral("*.txt"), QStringLiteral("*.csv")}, QDir::Files,
+                                      QDir::Name | QDir::IgnoreCase);
+    for (QString &name : names)
+        name[name.lastIndexOf('.')] = '#';
+    return names;
 }
 
 std::unique_ptr<Reader> TextFormat::read(const QString &folder, const QString &table) const
