@@ -178,6 +178,24 @@ int main(int argc, char **argv)
             std::printf("%-24s %10.3f %10.3f %8.2f %10lld%s\n", pair.what, engine, bare, engine / bare, a,
                         a == b ? "" : "  (row counts differ!)");
         }
+        // What the simple query window does with its text: open it as a dynaset, count, show a screenful.
+        double shown = 1e9;
+        qint64 counted = 0;
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            db::Recordset rs = database.openRecordset(QString::fromUtf8(pairs[1].dialect), db::RecordsetType::Dynaset);
+            rs.moveLast();
+            counted = rs.recordCount();
+            rs.moveFirst();
+            for (int row = 0; row < 40 && !rs.eof(); ++row, rs.moveNext()) {
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    rs.value(i);
+            }
+            shown = std::min(shown, timer.nsecsElapsed() / 1e9);
+        }
+        std::printf("simple query default as a dynaset: open, MoveLast, %lld rows counted, 40 rows read: %.3f s\n",
+                    counted, shown);
         sqlite3_close(raw);
     } catch (const db::EngineError &e) {
         std::fprintf(stderr, "Error %d: %s\n", e.number(), e.description().toUtf8().constData());

@@ -37,7 +37,8 @@ struct Recordset::Data {
     QHash<QString, int> exactNames;
     QHash<QString, int> foldedNames;
 
-    std::vector<qint64> keys; // Keyed
+    std::vector<qint64> keys; // Keyed: keyWidth row keys a record, one for each table of a join
+    int keyWidth = 1;
     qint64 numbered = 0;      // Numbered: rows 1..numbered of the copy
     QString keysSql;
     QString rowSql;
@@ -52,6 +53,7 @@ struct Recordset::Data {
     qint64 pos = -1;
     bool currentDeleted = false;
     qint64 loadedKey = NoKey;
+    qint64 loadedPos = -1;
     QList<QVariant> row;
 
     EditMode edit = EditMode::None;
@@ -77,7 +79,7 @@ struct Recordset::Data {
     {
         switch (access) {
         case Access::Keyed:
-            return qint64(keys.size());
+            return qint64(keys.size()) / keyWidth;
         case Access::Numbered:
             return numbered;
         case Access::Forward:
@@ -110,7 +112,7 @@ struct Recordset::Data {
         if (!hasCurrent())
             raise(Err::NoCurrentRecord);
     }
-    qint64 keyAt(qint64 p) const { return access == Access::Keyed ? keys[size_t(p)] : p + 1; }
+    qint64 keyAt(qint64 p) const { return access == Access::Keyed ? keys[size_t(p * keyWidth)] : p + 1; }
 
     void indexColumns()
     {
@@ -134,16 +136,18 @@ struct Recordset::Data {
         if (access == Access::Forward)
             return;
         const qint64 key = keyAt(pos);
-        if (key == loadedKey)
+        if (key == loadedKey && (keyWidth == 1 || pos == loadedPos))
             return;
         Statement s = file.connection().cached(rowSql);
-        s.bindInt(1, key);
+        for (int k = 0; k < keyWidth; ++k)
+            s.bindInt(k + 1, keys.empty() ? key : keys[size_t(pos * keyWidth + k)]);
         if (!s.step()) {
             loadedKey = NoKey;
             raise(Err::RecordDeleted); // removed behind this record set's back
         }
         readRow(s.handle());
         loadedKey = key;
+        loadedPos = pos;
     }
 
     void fetchKeys()
@@ -151,8 +155,10 @@ struct Recordset::Data {
         keys.clear();
         Statement s = file.connection().prepare(keysSql);
         sqlite3_stmt *h = s.handle();
-        while (s.step())
-            keys.push_back(sqlite3_column_int64(h, 0));
+        while (s.step()) {
+            for (int k = 0; k < keyWidth; ++k)
+                keys.push_back(sqlite3_column_int64(h, k));
+        }
     }
 
     void stepStream()
@@ -299,6 +305,19 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
             d.streamSql = text;
             d.stream.emplace(prepareUserSql(file.connection(), text));
             d.columns = describeColumns(catalogue, d.stream->handle(), QString());
+        } else if (plan.keyed && keyable && d.attachments.isEmpty() && !plan.keyedTables.isEmpty()) {
+            // A join is keyed by the row of each of its tables; its rows are read, not changed.
+            d.access = Access::Keyed;
+            d.keyWidth = int(plan.keyedTables.size());
+            QStringList match;
+            for (int k = 0; k < d.keyWidth; ++k)
+                match << QStringLiteral("%1._rowid_ = ?%2").arg(plan.keyedTables[k]).arg(k + 1);
+            d.rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                           .arg(plan.keyedColumns, plan.keyedFrom, match.join(QStringLiteral(" AND ")));
+            d.keysSql = QStringLiteral("SELECT %1 FROM %2 %3").arg(plan.keyList, plan.keyedFrom, plan.keyedTail);
+            Statement probe = prepareUserSql(file.connection(), d.rowSql);
+            d.columns = describeColumns(catalogue, probe.handle(), QString());
+            d.fetchKeys();
         } else if (plan.keyed && keyable && d.attachments.isEmpty()) {
             d.access = Access::Keyed;
             d.baseTable = plan.baseTable;
@@ -495,13 +514,18 @@ qint64 Recordset::bookmark() const
     const Data &d = data();
     if (!d.hasCurrent() || d.access == Access::Forward)
         raise(Err::NoCurrentRecord);
-    return d.keyAt(d.pos);
+    // A row of a join has no single key; its place in the key set marks it while the set lives.
+    return d.keyWidth > 1 ? d.pos + 1 : d.keyAt(d.pos);
 }
 
 void Recordset::setBookmark(qint64 key)
 {
     Data &d = data();
-    if (d.access == Access::Keyed) {
+    if (d.access == Access::Keyed && d.keyWidth > 1) {
+        if (key < 1 || key > d.count())
+            raise(Err::InvalidArgument);
+        d.pos = key - 1;
+    } else if (d.access == Access::Keyed) {
         const auto it = std::find(d.keys.begin(), d.keys.end(), key);
         if (it == d.keys.end())
             raise(Err::InvalidArgument);

@@ -31,7 +31,11 @@ SqlPlan planSql(const QString &sql, const Catalogue &catalogue)
     static_cast<sql::Translation &>(plan) = sql::translate(sql, catalogue);
     plan.sqlite = plan.sql;
     // A tail that names a select-list alias needs the select list beside the key.
-    plan.keyList = plan.keyedUsesAlias ? QStringLiteral("_rowid_, ") + plan.keyedColumns : QStringLiteral("_rowid_");
+    QStringList keys;
+    for (const QString &table : plan.keyedTables)
+        keys << table + QStringLiteral("._rowid_");
+    const QString key = keys.isEmpty() ? QStringLiteral("_rowid_") : keys.join(QStringLiteral(", "));
+    plan.keyList = plan.keyedUsesAlias ? key + QStringLiteral(", ") + plan.keyedColumns : key;
     return plan;
 }
 

@@ -394,3 +394,27 @@ TEST_F(Dialect, RunAndCensusTexts)
     EXPECT_EQ(target.execute(QStringLiteral("select * into USA from [;database=%1].USA").arg(tmp.path("master.mdb"))), 5);
     EXPECT_EQ(target.tableDefs()["USA"].fields().count(), 4);
 }
+
+TEST_F(Dialect, AJoinOpensAsAKeySetThatReadsRowsWhenTheyBecomeCurrent)
+{
+    // USA first, so that two listings of one ZIP share the first key of their rows.
+    Recordset rs = database.openRecordset("SELECT USA.zip, phonebook.ln, [fn]+' '+[ln] AS who FROM USA INNER JOIN phonebook "
+                                          "ON USA.zip = phonebook.z WHERE USA.state = 'IL' ORDER BY phonebook.index",
+                                          RecordsetType::Dynaset);
+    rs.moveLast();
+    ASSERT_EQ(rs.recordCount(), 5);
+    QStringList seen;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        seen << rs.value("zip").toString() + ' ' + rs.value("ln").toString();
+    EXPECT_EQ(seen, QStringList({"62701 Smith", "62702 SMITH", "60601 Small", "61601 Jones", "62701 smith"}));
+    // A dynaset shows later changes to its rows; it cannot change them itself.
+    database.execute("UPDATE phonebook SET fn = 'Jack' WHERE ln = 'Jones'");
+    rs.setAbsolutePosition(3);
+    EXPECT_EQ(rs.value("who").toString(), "Jack Jones");
+    EXPECT_FALSE(rs.updatable());
+    EXPECT_EQ(errorNumber([&] { rs.edit(); }), Err::RecordsetNotUpdatable);
+    const qint64 mark = rs.bookmark();
+    rs.moveFirst();
+    rs.setBookmark(mark);
+    EXPECT_EQ(rs.value("ln").toString(), "Jones");
+}

@@ -626,6 +626,19 @@ void andTerms(const Expr &e, std::vector<const Expr *> &terms)
     }
 }
 
+bool onlyInnerJoins(const TableRef &ref)
+{
+    if (ref.kind == TableRef::Kind::Subquery || !ref.external.isEmpty())
+        return false;
+    return ref.kind == TableRef::Kind::Table ||
+           (ref.join == JoinKind::Inner && onlyInnerJoins(*ref.left) && onlyInnerJoins(*ref.right));
+}
+
+bool onlyInnerJoins(const std::vector<std::unique_ptr<TableRef>> &from)
+{
+    return std::all_of(from.begin(), from.end(), [](const auto &ref) { return onlyInnerJoins(*ref); });
+}
+
 // The names a FROM list makes visible: aliases, or table names where there is no alias.
 void sourceNames(const TableRef &ref, QStringList &names)
 {
@@ -803,13 +816,18 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
             sql += QStringLiteral(" LIMIT %1").arg(*s.top);
     }
 
-    if (keyed && s.from.size() == 1 && s.from.front()->kind == TableRef::Kind::Table && s.from.front()->external.isEmpty() &&
-        !scope.aggregate && !s.distinct && !s.top && !s.unionNext && scope.sources.size() == 1 &&
-        !scope.sources.first().table.isEmpty()) {
+    const bool plain = !scope.aggregate && !s.distinct && !s.top && !s.unionNext && !scope.sources.isEmpty() &&
+                       std::all_of(scope.sources.begin(), scope.sources.end(), [](const Source &src) { return !src.table.isEmpty(); });
+    const bool oneTable = s.from.size() == 1 && s.from.front()->kind == TableRef::Kind::Table && scope.sources.size() == 1;
+    if (keyed && plain && (oneTable || onlyInnerJoins(s.from))) {
         keyed->keyed = true;
         keyed->baseTable = scope.sources.first().table;
+        if (!oneTable) {
+            for (const Source &src : scope.sources)
+                keyed->keyedTables << quoteName(src.alias);
+        }
         keyed->keyedColumns = items.join(QStringLiteral(", "));
-        keyed->keyedFrom = fromParts.first();
+        keyed->keyedFrom = fromParts.join(QStringLiteral(", "));
         QString tail;
         if (!where.isEmpty())
             tail += QStringLiteral("WHERE ") + where;

@@ -44,6 +44,9 @@ struct Translation {
     QString keyedFrom;    // the source with its alias
     QString keyedTail;    // WHERE and ORDER BY
     bool keyedUsesAlias = false; // the tail names a select-list alias
+    // A SELECT over base tables joined by INNER JOIN with no grouping: a read-only dynaset keys it by the
+    // row of each table, named here by the aliases that qualify them (two or more).
+    QStringList keyedTables;
 
     // DDL
     TableSchema table;
