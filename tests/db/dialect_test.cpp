@@ -418,3 +418,64 @@ TEST_F(Dialect, AJoinOpensAsAKeySetThatReadsRowsWhenTheyBecomeCurrent)
     rs.setBookmark(mark);
     EXPECT_EQ(rs.value("ln").toString(), "Jones");
 }
+
+TEST_F(Dialect, ColumnCheckAndTextImportTexts)
+{
+    // The column check opens both tables with every column named; a missing one fails.
+    const QString listCheck =
+        "SELECT [ln], [fn], [mi], [gs], [sn], [stnum], [stdir], [stnam], [ud], [un], [c], [s], [z], [z4], [p], [ac], [Date], "
+        "[Street Address], [City Name], [State Abbreviation], [Zip Code], [MSA Code], [State Code], [County Code], "
+        "[Tract / BNA Code], [name], [firstname], [firstname spousename], [formated phone], [address], [zip4], [index] "
+        "FROM [%1];";
+    EXPECT_EQ(rows(listCheck.arg("phonebook")).size(), 6);
+    EXPECT_EQ(errorNumber([&] { rows(listCheck.arg("USA")); }), Err::ParametersExpected);
+    EXPECT_EQ(errorNumber([&] { rows(listCheck.arg("nosuch")); }), Err::TableNotFound);
+    database.execute("CREATE TABLE prefixlist (ac TEXT(3), pre TEXT(3), done YESNO, [Last Update] DATETIME, XX TEXT(2), "
+                     "page TEXT(5))");
+    EXPECT_EQ(rows("SELECT ac, pre, done, [Last Update], XX, page FROM [prefixlist];").size(), 0);
+    database.execute("CREATE TABLE NoPage (ac TEXT(3), pre TEXT(3), done YESNO, [Last Update] DATETIME, XX TEXT(2))");
+    EXPECT_EQ(errorNumber([&] { rows("SELECT ac, pre, done, [Last Update], XX, page FROM [NoPage];"); }),
+              Err::ParametersExpected);
+    // The text import wizard's definitions, with the type words it passes as they stand.
+    database.execute("CREATE TABLE Table1(Field1 TEXT, Field2 NUMBER);");
+    database.execute("CREATE TABLE Table2(a DOUBLE, b MEMO, c DATE/TIME, d CURRENCY, e YES/NO, f COUNTER);");
+    const TableSchema t2 = database.tableDefs()["Table2"].schema();
+    QList<FieldType> types;
+    for (const FieldSchema &f : t2.fields)
+        types << f.type;
+    EXPECT_EQ(types, QList<FieldType>({FieldType::Double, FieldType::Memo, FieldType::Date, FieldType::Currency,
+                                       FieldType::Boolean, FieldType::Long}));
+    EXPECT_TRUE(t2.fields.last().autoIncrement());
+    EXPECT_EQ(database.tableDefs()["Table1"].schema().fields.first().size, 255);
+    EXPECT_EQ(errorNumber([&] { database.execute("CREATE TABLE Table3(x AUTONUMBER);"); }), Err::InvalidFieldType);
+}
+
+TEST_F(Dialect, FunctionsGiveTheirClassicResults)
+{
+    const struct {
+        const char *expression;
+        const char *result;
+    } cases[] = {
+        {"Left$('Springfield', 6)", "Spring"},  {"Right$('5551234', 4)", "1234"},   {"Right('abc', 0)", ""},
+        {"Mid$('Springfield', 7, 3)", "fie"},   {"Mid('Springfield', 7)", "field"}, {"Len('abc')", "3"},
+        {"Trim('  a b  ')", "a b"},             {"LTrim('  a ')", "a "},            {"RTrim(' a  ')", " a"},
+        {"UCase('ab')", "AB"},                  {"LCase('AB')", "ab"},              {"InStr('Springfield', 'FIELD')", "7"},
+        {"InStr(8, 'abcabcabc', 'c')", "9"},    {"Str(42)", " 42"},                 {"Str(-4)", "-4"},
+        {"Val(' 12 34 abc')", "1234"},          {"Val('x')", "0"},                  {"IIf(1 > 2, 'a', 'b')", "b"},
+        {"Nz(Null, 'none')", "none"},           {"Nz(Null)", ""},                   {"Format(1234.5, '#,##0.00')", "1,234.50"},
+        {"Format(#3/4/2001#, 'yyyy-mm-dd')", "2001-03-04"}, {"Format('x', '>')", "X"}, {"CStr(12)", "12"},
+        {"CInt(2.5)", "2"},                     {"CInt(3.5)", "4"},                 {"CLng('70000')", "70000"},
+        {"CDbl('1.25')", "1.25"},               {"Year(#3/4/2001#)", "2001"},       {"Month(#3/4/2001#)", "3"},
+        {"Day(#3/4/2001#)", "4"},               {"IsNull(Null)", "-1"},             {"IsNull('')", "0"},
+        {"'a' & Null & 'b'", "ab"},             {"Null + 'b'", "NULL"},             {"5 Mod 3", "2"},
+        {"True", "-1"},                         {"Not (1 = 2)", "-1"},              {"1 = 1", "-1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expression);
+        const QList<QStringList> result = rows(QStringLiteral("SELECT %1 FROM USA WHERE zip = '10001'").arg(QLatin1String(c.expression)));
+        ASSERT_EQ(result.size(), 1);
+        EXPECT_EQ(result.first().first(), QString::fromUtf8(c.result));
+    }
+    EXPECT_EQ(rows("SELECT First(city), Last(city), Count(city), Min(zip), Max(zip) FROM USA"),
+              QList<QStringList>({{"Springfield", "New York", "5", "10001", "62702"}}));
+}

@@ -441,7 +441,7 @@ QString formatDate(const QDateTime &d, QString pattern)
 QString formatNumber(double n, const QString &pattern)
 {
     const QString lower = pattern.toLower();
-    const QLocale c = QLocale::c();
+    const QLocale c(QLocale::English, QLocale::UnitedStates); // digits grouped by commas, as the locale text says
     if (lower == QLatin1String("general number"))
         return QString::number(n, 'g', 15);
     if (lower == QLatin1String("currency"))

@@ -549,10 +549,11 @@ private:
             expectSymbol(")");
             return e;
         }
+        // Left and Right are functions here, not the joins.
+        if (peek(1).isSymbol("(") && (!isReserved(t) || t.isWord("LEFT") || t.isWord("RIGHT")))
+            return call();
         if (isReserved(t))
             failExpression(t);
-        if (peek(1).isSymbol("("))
-            return call();
         return columnRef();
     }
 
