@@ -143,6 +143,15 @@ const Pair pairs[] = {
     {"state filter",
      "SELECT [ln], [fn] FROM [phonebook] WHERE [s] = 'il' AND [ln] LIKE 'name1*' ORDER BY [ln]",
      "SELECT ln, fn FROM phonebook WHERE s = 'il' COLLATE NOCASE AND ln LIKE 'name1%' ORDER BY ln"},
+    {"unmatched (left join)",
+     "SELECT [phonebook].[ln], [phonebook].[fn] FROM [phonebook] LEFT JOIN [USA] ON [phonebook].[z] = [USA].[zip] "
+     "WHERE ((([USA].[zip]) IS NULL));",
+     "SELECT phonebook.ln, phonebook.fn FROM phonebook LEFT JOIN USA ON phonebook.z = USA.zip WHERE USA.zip IS NULL"},
+    {"designer join, criterion",
+     "SELECT [phonebook].[ln], [USA].[county] FROM ([phonebook] INNER JOIN [USA] ON [phonebook].[z] = [USA].[zip]) "
+     "WHERE (([USA].[state] = 'IL')) ORDER BY [phonebook].[ln];",
+     "SELECT phonebook.ln, USA.county FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip WHERE USA.state = 'IL' "
+     "ORDER BY phonebook.ln"},
     {"census tract list",
      "SELECT [Tract / BNA Code], [MSA Code], [State Code], [County Code] FROM phonebook GROUP BY [Tract / BNA Code], "
      "[MSA Code], [State Code], [County Code];",
