@@ -66,6 +66,15 @@ const TableSchema &Catalogue::requireTable(const QString &name) const
     return *t;
 }
 
+// A table whose definition the user may change: not one of the catalogue's or SQLite's own.
+TableSchema &Catalogue::userTable(const QString &name)
+{
+    TableSchema &t = mutableTable(name);
+    if (t.isSystem())
+        raise(Err::ReadOnly);
+    return t;
+}
+
 TableSchema &Catalogue::mutableTable(const QString &name)
 {
     for (TableSchema &t : m_tables) {
@@ -465,9 +474,7 @@ void Catalogue::rebuild(const TableSchema &before, TableSchema &after, bool renu
 
 void Catalogue::addField(const QString &tableName, FieldSchema field)
 {
-    TableSchema &t = mutableTable(tableName);
-    if (t.isSystem())
-        raise(Err::ReadOnly);
+    TableSchema &t = userTable(tableName);
     normaliseField(field);
     if (t.field(field.name))
         raise(Err::NameInCollection);
@@ -499,9 +506,7 @@ void Catalogue::addField(const QString &tableName, FieldSchema field)
 
 void Catalogue::dropField(const QString &tableName, const QString &fieldName)
 {
-    TableSchema &t = mutableTable(tableName);
-    if (t.isSystem())
-        raise(Err::ReadOnly);
+    TableSchema &t = userTable(tableName);
     const qsizetype at = t.fieldIndex(fieldName);
     if (at < 0)
         raise(Err::ItemNotFound);
@@ -540,9 +545,7 @@ void Catalogue::dropField(const QString &tableName, const QString &fieldName)
 
 void Catalogue::renameField(const QString &tableName, const QString &fieldName, const QString &newName)
 {
-    TableSchema &t = mutableTable(tableName);
-    if (t.isSystem())
-        raise(Err::ReadOnly);
+    TableSchema &t = userTable(tableName);
     const qsizetype at = t.fieldIndex(fieldName);
     if (at < 0)
         raise(Err::ItemNotFound);
@@ -585,9 +588,7 @@ void Catalogue::renameField(const QString &tableName, const QString &fieldName, 
 
 void Catalogue::alterField(const QString &tableName, const QString &fieldName, const FieldSchema &changed)
 {
-    TableSchema &t = mutableTable(tableName);
-    if (t.isSystem())
-        raise(Err::ReadOnly);
+    TableSchema &t = userTable(tableName);
     const qsizetype at = t.fieldIndex(fieldName);
     if (at < 0)
         raise(Err::ItemNotFound);
@@ -616,9 +617,7 @@ void Catalogue::alterField(const QString &tableName, const QString &fieldName, c
 
 void Catalogue::addIndex(const QString &tableName, IndexSchema index)
 {
-    TableSchema &t = mutableTable(tableName);
-    if (t.isSystem())
-        raise(Err::ReadOnly);
+    TableSchema &t = userTable(tableName);
     validateName(index.name);
     if (t.indexIndex(index.name) >= 0)
         raise(Err::IndexExists);
@@ -657,9 +656,7 @@ void Catalogue::addIndex(const QString &tableName, IndexSchema index)
 
 void Catalogue::dropIndex(const QString &tableName, const QString &indexName)
 {
-    TableSchema &t = mutableTable(tableName);
-    if (t.isSystem())
-        raise(Err::ReadOnly);
+    TableSchema &t = userTable(tableName);
     const qsizetype at = t.indexIndex(indexName);
     if (at < 0)
         raise(Err::ItemNotFound);
@@ -677,9 +674,7 @@ void Catalogue::dropIndex(const QString &tableName, const QString &indexName)
 
 void Catalogue::renameIndex(const QString &tableName, const QString &indexName, const QString &newName)
 {
-    TableSchema &t = mutableTable(tableName);
-    if (t.isSystem())
-        raise(Err::ReadOnly);
+    TableSchema &t = userTable(tableName);
     const qsizetype at = t.indexIndex(indexName);
     if (at < 0)
         raise(Err::ItemNotFound);

@@ -82,6 +82,7 @@ private:
     void reloadAfterFailure();
     void checkNoReaders(const QString &table) const; // 3211 while a statement still reads
     TableSchema &mutableTable(const QString &name);
+    TableSchema &userTable(const QString &name);
     void ensureSystemTables();
     void describe(TableSchema &table); // writes the metadata of a table made by another tool
     void storeRow(const char *insert, const QVariantList &values);
