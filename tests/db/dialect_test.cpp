@@ -479,3 +479,37 @@ TEST_F(Dialect, FunctionsGiveTheirClassicResults)
     EXPECT_EQ(rows("SELECT First(city), Last(city), Count(city), Min(zip), Max(zip) FROM USA"),
               QList<QStringList>({{"Springfield", "New York", "5", "10001", "62702"}}));
 }
+
+TEST_F(Dialect, DefinitionStatementsKeepTheCatalogueExact)
+{
+    database.execute("CREATE TABLE Parts (id AUTOINCREMENT CONSTRAINT pk PRIMARY KEY, code CHAR(8) NOT NULL, qty SHORT, "
+                     "w SINGLE, price MONEY, added DATE, ok BIT, blob LONGBINARY, tag GUID, note LONGTEXT)");
+    TableSchema t = database.tableDefs()["Parts"].schema();
+    EXPECT_TRUE(t.field("id")->autoIncrement());
+    EXPECT_EQ(t.field("code")->size, 8);
+    EXPECT_TRUE(t.field("code")->required);
+    EXPECT_EQ(t.field("qty")->type, FieldType::Integer);
+    EXPECT_EQ(t.field("w")->type, FieldType::Single);
+    EXPECT_EQ(t.field("price")->type, FieldType::Currency);
+    EXPECT_EQ(t.field("tag")->type, FieldType::Guid);
+    EXPECT_EQ(t.field("note")->type, FieldType::Memo);
+    ASSERT_EQ(t.indexes.size(), 1);
+    EXPECT_EQ(t.indexes.first().name, "pk");
+    EXPECT_TRUE(t.indexes.first().primary);
+
+    database.execute("ALTER TABLE Parts ADD COLUMN maker TEXT(30)");
+    database.execute("CREATE UNIQUE INDEX byCode ON Parts (code DESC, maker) WITH DISALLOW NULL");
+    database.execute("INSERT INTO Parts (code, maker) VALUES ('A1', 'Acme')");
+    EXPECT_EQ(errorNumber([&] { database.execute("INSERT INTO Parts (code, maker) VALUES ('a1', 'ACME')"); }),
+              Err::DuplicateKey);
+    EXPECT_EQ(errorNumber([&] { database.execute("INSERT INTO Parts (code) VALUES ('B2')"); }), Err::IndexNullValue);
+    EXPECT_EQ(errorNumber([&] { database.execute("ALTER TABLE Parts DROP COLUMN maker"); }), Err::FieldInIndex);
+    database.execute("DROP INDEX byCode ON Parts");
+    database.execute("ALTER TABLE Parts DROP COLUMN maker");
+    t = database.tableDefs()["Parts"].schema();
+    EXPECT_EQ(t.fieldIndex("maker"), -1);
+    EXPECT_EQ(t.indexIndex("byCode"), -1);
+    EXPECT_EQ(errorNumber([&] { database.execute("DROP INDEX byCode ON Parts"); }), Err::ItemNotFound);
+    EXPECT_EQ(errorNumber([&] { database.execute("ALTER TABLE Nowhere ADD COLUMN x LONG"); }), Err::TableNotFound);
+    EXPECT_EQ(errorNumber([&] { database.execute("CREATE TABLE Parts (x LONG)"); }), Err::TableExists);
+}
