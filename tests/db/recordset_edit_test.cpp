@@ -1,6 +1,6 @@
 // Changing rows through dynasets: AddNew, Edit, Update, CancelUpdate and Delete, what reaches the file,
 // and the errors for edits a record set cannot make.
-#include "sidefile.h"
+#include "rawsqlite.h"
 #include "testutil.h"
 
 using namespace db;
@@ -24,7 +24,7 @@ protected:
     // What another program reading the file sees, after the engine's handle is done.
     QVariant onDisk(const QString &sql)
     {
-        SideFile side(path);
+        RawSqlite side(path);
         return side.scalar(sql);
     }
 

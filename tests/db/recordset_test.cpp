@@ -1,6 +1,6 @@
 // Reading through record sets: movement, positions, counts, bookmarks, typed values and requery, for
 // every kind of record set over table names and SQL texts.
-#include "sidefile.h"
+#include "rawsqlite.h"
 #include "testutil.h"
 
 #include <QStringList>
@@ -297,8 +297,8 @@ TEST_F(RecordsetFile, RequerySeesRowsAddedElsewhere)
         SCOPED_TRACE(source.toStdString());
         Recordset rs = database.openRecordset(source, type);
         const qint64 before = namesInKeyOrder.size() + added;
-        SideFile side(tmp.path("people.mdb"));
-        ASSERT_TRUE(side.exec(QStringLiteral("INSERT INTO People (name, age) VALUES ('New%1', 50)").arg(++added)));
+        RawSqlite side(tmp.path("people.mdb"));
+        ASSERT_EQ(side.exec(QStringLiteral("INSERT INTO People (name, age) VALUES ('New%1', 50)").arg(++added)), SQLITE_OK);
         rs.requery();
         EXPECT_FALSE(rs.bof());
         EXPECT_EQ(rs.absolutePosition(), 0);
@@ -317,21 +317,21 @@ TEST_F(RecordsetFile, SnapshotKeepsTheRowsItWasOpenedWith)
     for (const QString &source : {QStringLiteral("People"), QStringLiteral("SELECT * FROM People")}) {
         SCOPED_TRACE(source.toStdString());
         Recordset rs = database.openRecordset(source, RecordsetType::Snapshot);
-        SideFile side(tmp.path("people.mdb"));
-        ASSERT_TRUE(side.exec("UPDATE People SET name = 'Changed' WHERE name = 'Dora'"));
-        ASSERT_TRUE(side.exec("DELETE FROM People WHERE name = 'Ann'"));
+        RawSqlite side(tmp.path("people.mdb"));
+        ASSERT_EQ(side.exec("UPDATE People SET name = 'Changed' WHERE name = 'Dora'"), SQLITE_OK);
+        ASSERT_EQ(side.exec("DELETE FROM People WHERE name = 'Ann'"), SQLITE_OK);
         EXPECT_EQ(readForward(rs), namesInKeyOrder);
-        ASSERT_TRUE(side.exec("UPDATE People SET name = 'Dora' WHERE name = 'Changed'"));
-        ASSERT_TRUE(side.exec("INSERT INTO People (id, name, age) VALUES (2, 'Ann', 21)"));
+        ASSERT_EQ(side.exec("UPDATE People SET name = 'Dora' WHERE name = 'Changed'"), SQLITE_OK);
+        ASSERT_EQ(side.exec("INSERT INTO People (id, name, age) VALUES (2, 'Ann', 21)"), SQLITE_OK);
     }
 }
 
 TEST_F(RecordsetFile, DynasetReadsEachRowWhenItBecomesCurrent)
 {
     Recordset rs = database.openRecordset("People");
-    SideFile side(tmp.path("people.mdb"));
-    ASSERT_TRUE(side.exec("UPDATE People SET age = 77 WHERE name = 'Ann'"));
-    ASSERT_TRUE(side.exec("DELETE FROM People WHERE name = 'Eve'"));
+    RawSqlite side(tmp.path("people.mdb"));
+    ASSERT_EQ(side.exec("UPDATE People SET age = 77 WHERE name = 'Ann'"), SQLITE_OK);
+    ASSERT_EQ(side.exec("DELETE FROM People WHERE name = 'Eve'"), SQLITE_OK);
     rs.moveNext();
     EXPECT_EQ(rs.value("age").toInt(), 77);
     rs.moveNext();
@@ -344,9 +344,9 @@ TEST_F(RecordsetFile, MillionRowTableOpensByKey)
 {
     database.execute("CREATE TABLE Big (n LONG, label TEXT(20))");
     {
-        SideFile side(tmp.path("people.mdb"));
-        ASSERT_TRUE(side.exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 1000000) "
-                              "INSERT INTO Big (n, label) SELECT i, 'row ' || i FROM k"));
+        RawSqlite side(tmp.path("people.mdb"));
+        ASSERT_EQ(side.exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 1000000) "
+                              "INSERT INTO Big (n, label) SELECT i, 'row ' || i FROM k"), SQLITE_OK);
     }
     Recordset rs = database.openRecordset("Big");
     EXPECT_EQ(rs.recordCount(), 1000000);
@@ -354,8 +354,8 @@ TEST_F(RecordsetFile, MillionRowTableOpensByKey)
     EXPECT_EQ(rs.value("n").toInt(), 500000);
     {
         // Rows are read when they become current, not copied at open.
-        SideFile side(tmp.path("people.mdb"));
-        ASSERT_TRUE(side.exec("UPDATE Big SET label = 'late' WHERE n = 1000000"));
+        RawSqlite side(tmp.path("people.mdb"));
+        ASSERT_EQ(side.exec("UPDATE Big SET label = 'late' WHERE n = 1000000"), SQLITE_OK);
     }
     rs.moveLast();
     EXPECT_EQ(rs.value("n").toInt(), 1000000);

@@ -1,6 +1,6 @@
 // The SQL entry point: the dialect's names, constants and dates, CREATE/DROP TABLE, action queries and
 // their counts, and the errors for texts that are no valid statement.
-#include "sidefile.h"
+#include "rawsqlite.h"
 #include "testutil.h"
 
 using namespace db;
@@ -30,7 +30,7 @@ protected:
 
     QString contentsOnDisk()
     {
-        SideFile side(path);
+        RawSqlite side(path);
         return side.scalar("SELECT group_concat(id || ':' || name || ':' || ifnull(born, '') || ':' || "
                            "ifnull(active, ''), ';') FROM People")
             .toString();
@@ -344,7 +344,7 @@ TEST_F(SqlFile, ActionQueriesAreAllOrNothing)
         database.execute(QStringLiteral("INSERT INTO Codes (a, code) VALUES (%1, 'x%1')").arg(i));
     // The first row takes the new code; the second collides with it.
     EXPECT_EQ(errorNumber([&] { database.execute("UPDATE Codes SET code = 'same'"); }), Err::DuplicateKey);
-    SideFile side(path);
+    RawSqlite side(path);
     EXPECT_EQ(side.scalar("SELECT group_concat(code, ',') FROM Codes"), QVariant("x1,x2,x3"));
     EXPECT_EQ(errorNumber([&] { database.execute("INSERT INTO Codes (a, code) SELECT a, 'dup' FROM Codes"); }),
               Err::DuplicateKey);
