@@ -468,6 +468,13 @@ void Catalogue::rebuild(const TableSchema &before, TableSchema &after, bool renu
         for (const QString &sql : createIndexStatements(after.name, index))
             m_connection.exec(sql);
     }
+    // The relations' triggers on the old table went with it.
+    for (const RelationSchema &r : m_relations) {
+        if (!sameName(r.table, after.name) && !sameName(r.foreignTable, after.name))
+            continue;
+        for (const QString &sql : dropRelationTriggerStatements(r) + relationTriggerStatements(r))
+            m_connection.exec(sql);
+    }
 }
 
 // ---- fields ---------------------------------------------------------------------------------
@@ -826,6 +833,10 @@ void Catalogue::createRelation(RelationSchema relation)
             m_connection.exec(sql);
         foreign.indexes << foreignIndex;
         storeIndexes(foreign);
+        if (!(relation.attributes & RelationAttr::DontEnforce) && m_connection.scalarInt(orphanedRowsQuery(relation)))
+            raise(Err::RelatedRecordRequired, relation.table); // rows already break the relation
+        for (const QString &sql : relationTriggerStatements(relation))
+            m_connection.exec(sql);
         Statement s = m_connection.cached(QStringLiteral(
             "INSERT INTO PSysRelations (name, tbl, foreignTbl, attributes, fields) VALUES (?, ?, ?, ?, ?)"));
         s.bindText(1, relation.name);
@@ -848,6 +859,8 @@ void Catalogue::dropRelation(const QString &name)
         raise(Err::ItemNotFound);
     const RelationSchema removed = *r;
     apply([&] {
+        for (const QString &sql : dropRelationTriggerStatements(removed))
+            m_connection.exec(sql);
         if (TableSchema *foreign = const_cast<TableSchema *>(table(removed.foreignTable))) {
             const qsizetype at = foreign->indexIndex(removed.name);
             if (at >= 0 && foreign->indexes[at].foreign) {

@@ -131,6 +131,89 @@ QStringList dropIndexStatements(const IndexSchema &index)
             QStringLiteral("DROP INDEX IF EXISTS ") + quoteName(index.storedName)};
 }
 
+namespace {
+
+const char *const relationTriggers[] = {":child_insert", ":child_update", ":parent_delete", ":parent_update"};
+
+// "a.x = b.y AND ..." over the relation's field pairs.
+QString pairs(const RelationSchema &r, const QString &primary, const QString &foreign)
+{
+    QStringList terms;
+    for (const RelationField &f : r.fields)
+        terms << QStringLiteral("%1.%2 = %3.%4").arg(primary, quoteName(f.name), foreign, quoteName(f.foreignName));
+    return terms.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+QString orphanedRowsQuery(const RelationSchema &r)
+{
+    QStringList present;
+    for (const RelationField &f : r.fields)
+        present << QStringLiteral("c.%1 IS NOT NULL").arg(quoteName(f.foreignName));
+    return QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 AS c WHERE %2 AND NOT EXISTS (SELECT 1 FROM %3 AS p WHERE %4))")
+        .arg(quoteName(r.foreignTable), present.join(QStringLiteral(" AND ")), quoteName(r.table),
+             pairs(r, QStringLiteral("p"), QStringLiteral("c")));
+}
+
+QStringList relationTriggerStatements(const RelationSchema &r)
+{
+    if (r.attributes & RelationAttr::DontEnforce)
+        return {};
+    const QString name = r.name;
+    const auto trigger = [&](int which) { return quoteName(name + QLatin1String(relationTriggers[which])); };
+    QStringList present, foreignFields, primaryFields, changed;
+    for (const RelationField &f : r.fields) {
+        present << QStringLiteral("NEW.%1 IS NOT NULL").arg(quoteName(f.foreignName));
+        foreignFields << quoteName(f.foreignName);
+        primaryFields << quoteName(f.name);
+        changed << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(quoteName(f.name));
+    }
+    const QString missingParent = QStringLiteral("%1 AND NOT EXISTS (SELECT 1 FROM %2 AS p WHERE %3)")
+                                      .arg(present.join(QStringLiteral(" AND ")), quoteName(r.table),
+                                           pairs(r, QStringLiteral("p"), QStringLiteral("NEW")));
+    const QString needsParent = QStringLiteral("SELECT RAISE(ABORT, %1);").arg(quoteText(triggerMessage(Err::RelatedRecordRequired, r.table)));
+    const QString hasChildren = QStringLiteral("SELECT RAISE(ABORT, %1);").arg(quoteText(triggerMessage(Err::RelatedRecordsExist, r.foreignTable)));
+    const QString children = QStringLiteral("EXISTS (SELECT 1 FROM %1 AS c WHERE %2)")
+                                 .arg(quoteName(r.foreignTable), pairs(r, QStringLiteral("OLD"), QStringLiteral("c")));
+    QStringList statements;
+    statements << QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN %3 BEGIN %4 END")
+                      .arg(trigger(0), quoteName(r.foreignTable), missingParent, needsParent);
+    statements << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 END")
+                      .arg(trigger(1), foreignFields.join(QStringLiteral(", ")), quoteName(r.foreignTable), missingParent,
+                           needsParent);
+    if (r.attributes & RelationAttr::DeleteCascade) {
+        statements << QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN DELETE FROM %3 WHERE %4; END")
+                          .arg(trigger(2), quoteName(r.table), quoteName(r.foreignTable),
+                               pairs(r, QStringLiteral("OLD"), quoteName(r.foreignTable)));
+    } else {
+        statements << QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 WHEN %3 BEGIN %4 END")
+                          .arg(trigger(2), quoteName(r.table), children, hasChildren);
+    }
+    if (r.attributes & RelationAttr::UpdateCascade) {
+        QStringList sets;
+        for (const RelationField &f : r.fields)
+            sets << QStringLiteral("%1 = NEW.%2").arg(quoteName(f.foreignName), quoteName(f.name));
+        statements << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN UPDATE %4 SET %5 WHERE %6; END")
+                          .arg(trigger(3), primaryFields.join(QStringLiteral(", ")), quoteName(r.table),
+                               quoteName(r.foreignTable), sets.join(QStringLiteral(", ")),
+                               pairs(r, QStringLiteral("OLD"), quoteName(r.foreignTable)));
+    } else {
+        statements << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN (%4) AND %5 BEGIN %6 END")
+                          .arg(trigger(3), primaryFields.join(QStringLiteral(", ")), quoteName(r.table),
+                               changed.join(QStringLiteral(" OR ")), children, hasChildren);
+    }
+    return statements;
+}
+
+QStringList dropRelationTriggerStatements(const RelationSchema &r)
+{
+    QStringList statements;
+    for (const char *suffix : relationTriggers)
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteName(r.name + QLatin1String(suffix));
+    return statements;
+}
+
 int fieldIdFromConstraint(const QString &constraint)
 {
     const qsizetype underscore = constraint.indexOf('_');

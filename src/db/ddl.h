@@ -20,6 +20,14 @@ QStringList dropIndexStatements(const IndexSchema &index);
 // empty when there is no default. nonConstant tells whether SQLite can add the column in place.
 QString defaultExpression(const QString &defaultValue, FieldType type, bool *nonConstant = nullptr);
 
+// The triggers that make SQLite keep a relation: a foreign row needs its primary row (3201), and a primary
+// row with foreign rows is not deleted or rekeyed (3200) unless the relation cascades. None when the
+// relation is not enforced.
+QStringList relationTriggerStatements(const RelationSchema &relation);
+QStringList dropRelationTriggerStatements(const RelationSchema &relation);
+// Whether foreign rows already lack their primary row.
+QString orphanedRowsQuery(const RelationSchema &relation);
+
 // CHECK constraint names carry the field's stable id: "size_<id>", "zls_<id>".
 int fieldIdFromConstraint(const QString &constraint);
 

@@ -374,3 +374,53 @@ TEST(Constraints, ReplacingTheCounterRestartsItFromOne)
     ASSERT_EQ(raw.exec("INSERT INTO T (name) VALUES ('h')"), SQLITE_OK);
     EXPECT_EQ(numbered(database, "id"), "a=1 c=2 e=3 f=4 g=5 h=6");
 }
+
+TEST(Relations, AnEnforcedRelationKeepsForeignRowsTiedToTheirPrimaryRow)
+{
+    TempFolder tmp;
+    Database database = Engine::instance().defaultWorkspace().createDatabase(tmp.path("r.mdb"));
+    const auto setUp = [&](const QString &suffix, qint32 attributes) {
+        database.execute(QStringLiteral("CREATE TABLE Cust%1 (id LONG CONSTRAINT pk PRIMARY KEY, name TEXT(20))").arg(suffix));
+        database.execute(QStringLiteral("CREATE TABLE Ord%1 (n COUNTER, cust LONG)").arg(suffix));
+        database.execute(QStringLiteral("INSERT INTO Cust%1 VALUES (1, 'Ann')").arg(suffix));
+        database.execute(QStringLiteral("INSERT INTO Cust%1 VALUES (2, 'Bob')").arg(suffix));
+        database.execute(QStringLiteral("INSERT INTO Ord%1 (cust) VALUES (1)").arg(suffix));
+        Relation r = database.createRelation("Rel" + suffix, "Cust" + suffix, "Ord" + suffix, attributes);
+        r.appendField("id", "cust");
+        database.relations().append(r);
+    };
+    const auto count = [&](const QString &sql) {
+        Recordset rs = database.openRecordset(sql, RecordsetType::Snapshot);
+        return rs.value(0).toInt();
+    };
+    setUp("", 0);
+    EXPECT_EQ(errorNumber([&] { database.execute("INSERT INTO Ord (cust) VALUES (9)"); }), Err::RelatedRecordRequired);
+    EXPECT_EQ(errorNumber([&] { database.execute("UPDATE Ord SET cust = 9"); }), Err::RelatedRecordRequired);
+    EXPECT_EQ(database.execute("INSERT INTO Ord (cust) VALUES (Null)"), 1); // no partner named: allowed
+    EXPECT_EQ(errorNumber([&] { database.execute("DELETE FROM Cust WHERE id = 1"); }), Err::RelatedRecordsExist);
+    EXPECT_EQ(errorNumber([&] { database.execute("UPDATE Cust SET id = 5 WHERE id = 1"); }), Err::RelatedRecordsExist);
+    EXPECT_EQ(database.execute("DELETE FROM Cust WHERE id = 2"), 1); // no orders
+    // A change that rebuilds the table keeps the rule.
+    Field required("region", FieldType::Text, 10);
+    required.setDefaultValue("\"none\"");
+    required.setRequired(true);
+    database.tableDefs()["Cust"].fields().append(required);
+    EXPECT_EQ(errorNumber([&] { database.execute("DELETE FROM Cust WHERE id = 1"); }), Err::RelatedRecordsExist);
+    // Dropping the relation ends the rule.
+    database.relations().remove("Rel");
+    EXPECT_EQ(database.execute("INSERT INTO Ord (cust) VALUES (9)"), 1);
+
+    setUp("C", RelationAttr::DeleteCascade | RelationAttr::UpdateCascade);
+    database.execute("UPDATE CustC SET id = 7 WHERE id = 1");
+    EXPECT_EQ(count("SELECT Count(*) FROM OrdC WHERE cust = 7"), 1);
+    database.execute("DELETE FROM CustC WHERE id = 7");
+    EXPECT_EQ(count("SELECT Count(*) FROM OrdC"), 0);
+
+    setUp("D", RelationAttr::DontEnforce);
+    EXPECT_EQ(database.execute("INSERT INTO OrdD (cust) VALUES (9)"), 1);
+    // Rows that already break a relation keep it from being made.
+    Relation late = database.createRelation("Late", "CustD", "OrdD");
+    late.appendField("id", "cust");
+    EXPECT_EQ(errorNumber([&] { database.relations().append(late); }), Err::RelatedRecordRequired);
+    EXPECT_FALSE(database.relations().contains("Late"));
+}
