@@ -23,7 +23,6 @@ struct Workspace::Data {
     QList<std::weak_ptr<Database::Data>> databases;
     // Each open transaction level names the files it spans.
     QList<QList<std::shared_ptr<FileState>>> transactions;
-    int savepointCounter = 0;
 
     ~Data()
     {

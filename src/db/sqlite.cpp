@@ -280,13 +280,6 @@ void Connection::fail(int rc) const
     throw mapSqliteError(code ? code : rc, QString::fromUtf8(sqlite3_errmsg(m_db)), m_path, m_namer);
 }
 
-void Connection::clearCache()
-{
-    for (sqlite3_stmt *stmt : std::as_const(m_cache))
-        sqlite3_finalize(stmt);
-    m_cache.clear();
-}
-
 // ---- helpers --------------------------------------------------------------------------------
 
 QString quoteName(const QString &name)

@@ -84,7 +84,6 @@ public:
     // Throws the engine error that matches the connection's last SQLite error.
     [[noreturn]] void fail(int rc) const;
     void setConstraintNamer(ConstraintNamer namer);
-    void clearCache();
 
 private:
     friend class Statement;

@@ -54,9 +54,6 @@ struct Scope {
     bool aggregate = false;      // the select groups or aggregates: single-table keying is off
 };
 
-// Where an expression stands: a value shows True as -1, a condition only needs to be true.
-enum class Context { Value, Condition };
-
 struct Emitted {
     QString sql;
     ValueType type = ValueType::Unknown;
@@ -87,9 +84,9 @@ public:
                    const Rewrite *rewrite = nullptr);
 
 private:
-    Emitted expr(const Expr &e, const Scope &scope, Context context);
-    QString value(const Expr &e, const Scope &scope) { return asValue(expr(e, scope, Context::Value)); }
-    QString condition(const Expr &e, const Scope &scope) { return expr(e, scope, Context::Condition).sql; }
+    Emitted expr(const Expr &e, const Scope &scope);
+    QString value(const Expr &e, const Scope &scope) { return asValue(expr(e, scope)); }
+    QString condition(const Expr &e, const Scope &scope) { return expr(e, scope).sql; }
     static QString asValue(const Emitted &e) { return e.boolean ? QStringLiteral("(-(%1))").arg(e.sql) : e.sql; }
 
     Emitted column(const Expr &e, const Scope &scope);
@@ -117,7 +114,6 @@ private:
 
     const Catalogue &m_catalogue;
     QStringList m_inlining; // saved queries being inlined, to refuse cycles
-    QSet<QString> m_parameters;
     QList<Attachment> m_attachments;
     bool m_aliasUsed = false;
 };
@@ -126,8 +122,9 @@ private:
 
 [[noreturn]] void Translator::missingName(const QString &name)
 {
-    m_parameters.insert(name.toLower());
-    raise(Err::ParametersExpected, QString::number(m_parameters.size()));
+    // The classic engine stops at the first name it cannot find and asks for one parameter.
+    Q_UNUSED(name);
+    raise(Err::ParametersExpected, QStringLiteral("1"));
 }
 
 QString Translator::externalTable(const QString &external, const QString &table)
@@ -281,7 +278,7 @@ Emitted Translator::column(const Expr &e, const Scope &scope)
 
 // ---- expressions ----------------------------------------------------------------------------
 
-Emitted Translator::expr(const Expr &e, const Scope &scope, Context context)
+Emitted Translator::expr(const Expr &e, const Scope &scope)
 {
     switch (e.kind) {
     case Expr::Kind::Null:
@@ -303,7 +300,7 @@ Emitted Translator::expr(const Expr &e, const Scope &scope, Context context)
     case Expr::Kind::Unary: {
         if (e.op == QLatin1String("NOT"))
             return {QStringLiteral("(NOT %1)").arg(condition(*e.args[0], scope)), ValueType::Boolean, true};
-        const Emitted operand = expr(*e.args[0], scope, Context::Value);
+        const Emitted operand = expr(*e.args[0], scope);
         return {QStringLiteral("(%1%2)").arg(e.op, asValue(operand)), ValueType::Number};
     }
     case Expr::Kind::Binary:
@@ -315,7 +312,7 @@ Emitted Translator::expr(const Expr &e, const Scope &scope, Context context)
     case Expr::Kind::In:
         return in(e, scope);
     case Expr::Kind::Between: {
-        const Emitted subject = expr(*e.args[0], scope, Context::Value);
+        const Emitted subject = expr(*e.args[0], scope);
         const QString collate = isTextLike(subject.type) ? QStringLiteral(" COLLATE NOCASE") : QString();
         return {QStringLiteral("(%1%2 %3BETWEEN %4 AND %5)")
                     .arg(asValue(subject), collate, e.negated ? QStringLiteral("NOT ") : QString(),
@@ -335,7 +332,6 @@ Emitted Translator::expr(const Expr &e, const Scope &scope, Context context)
         return {'(' + text + ')', columns.isEmpty() ? ValueType::Unknown : columns.first().type};
     }
     }
-    Q_UNUSED(context);
     raise(Err::SyntaxInExpression);
 }
 
@@ -354,8 +350,8 @@ Emitted Translator::binaryOp(const Expr &e, const Scope &scope)
                                                           : QStringLiteral("(%1 <= %2)");
         return {form.arg(a, b), ValueType::Boolean, true};
     }
-    const Emitted a = expr(*e.args[0], scope, Context::Value);
-    const Emitted b = expr(*e.args[1], scope, Context::Value);
+    const Emitted a = expr(*e.args[0], scope);
+    const Emitted b = expr(*e.args[1], scope);
     const QString l = asValue(a), r = asValue(b);
     static const QStringList comparisons = {"=", "<>", "<", ">", "<=", ">="};
     if (comparisons.contains(op)) {
@@ -427,7 +423,7 @@ Emitted Translator::like(const Expr &e, const Scope &scope)
 
 Emitted Translator::in(const Expr &e, const Scope &scope)
 {
-    const Emitted subject = expr(*e.args[0], scope, Context::Value);
+    const Emitted subject = expr(*e.args[0], scope);
     const QString collate = isTextLike(subject.type) ? QStringLiteral(" COLLATE NOCASE") : QString();
     const QString negation = e.negated ? QStringLiteral("NOT ") : QString();
     if (!e.subquery) {
@@ -559,8 +555,8 @@ Emitted Translator::call(const Expr &e, const Scope &scope)
     if (name == QLatin1String("IIF")) {
         if (e.args.size() != 3)
             wrongArguments(e.text);
-        const Emitted a = expr(*e.args[1], scope, Context::Value);
-        const Emitted b = expr(*e.args[2], scope, Context::Value);
+        const Emitted a = expr(*e.args[1], scope);
+        const Emitted b = expr(*e.args[2], scope);
         return {QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)").arg(condition(*e.args[0], scope), asValue(a), asValue(b)),
                 a.type == b.type ? a.type : ValueType::Unknown};
     }
@@ -578,7 +574,7 @@ Emitted Translator::call(const Expr &e, const Scope &scope)
     QStringList args;
     ValueType firstType = ValueType::Unknown;
     for (const ExprPtr &arg : e.args) {
-        const Emitted a = expr(*arg, scope, Context::Value);
+        const Emitted a = expr(*arg, scope);
         if (args.isEmpty())
             firstType = a.type;
         args << asValue(a);
@@ -726,7 +722,7 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
             *columns << expanded;
             continue;
         }
-        const Emitted e = expr(*item.expr, scope, Context::Value);
+        const Emitted e = expr(*item.expr, scope);
         OutputColumn out;
         out.type = e.type;
         if (item.expr->kind == Expr::Kind::Column) {
@@ -785,7 +781,7 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
     const QString where = whereTerms.join(QStringLiteral(" AND "));
     QStringList groups;
     for (const ExprPtr &g : s.groupBy) {
-        const Emitted e = expr(*g, scope, Context::Value);
+        const Emitted e = expr(*g, scope);
         groups << asValue(e) + (isTextLike(e.type) ? QStringLiteral(" COLLATE NOCASE") : QString());
     }
     const QString having = havingTerms.join(QStringLiteral(" AND "));
@@ -802,7 +798,7 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
     }
     QStringList order;
     for (const OrderItem &o : s.orderBy) {
-        const Emitted e = expr(*o.expr, scope, Context::Value);
+        const Emitted e = expr(*o.expr, scope);
         const bool position = o.expr->kind == Expr::Kind::Number;
         order << asValue(e) + (!position && isTextLike(e.type) ? QStringLiteral(" COLLATE NOCASE") : QString()) +
                      (o.descending ? QStringLiteral(" DESC") : QString());
