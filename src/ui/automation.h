@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace ui {
+
+// Runs a script of UI steps against the live windows from the event loop, one step per event loop
+// turn, so a step that starts a long handler returns at once and later steps run while it waits.
+// It knows widgets, not windows: a PATH is "Window/Control" by objectName.
+class ScriptRunner : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options {
+        int stepTimeoutMs = 10000;
+        QString baseFolder; // relative paths of "sql" steps are taken from here
+    };
+
+    ScriptRunner(QString scriptText, Options options, QObject *parent = nullptr);
+    ~ScriptRunner() override;
+
+    // Reads FILE, or standard input for "-". False (with error()) when it cannot be read.
+    static std::unique_ptr<ScriptRunner> fromFile(const QString &file, Options options, QString *error);
+
+    // Starts with the first step on the next event loop turn; finished() reports the outcome.
+    void start();
+
+    // Empty while running or when every step held; else "line N: <step>: <why>".
+    QString failure() const { return m_failure; }
+
+signals:
+    void finished(int exitCode);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+    QString m_failure;
+};
+
+} // namespace ui

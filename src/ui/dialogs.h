@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QQueue>
+#include <QString>
+
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace ui {
+
+enum class Answer { OK, Cancel, Yes, No };
+
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
+
+// What a window showed through the service, for the automation driver and tests.
+struct ShownDialog {
+    enum Kind { Message, Input, OpenFile, SaveFile, Print };
+    Kind kind = Message;
+    QString text;   // message text, input prompt or file dialog caption
+    QString answer; // "Yes", "No", "OK", "Cancel", the text typed or the path chosen
+    bool expected = false; // taken by the driver's expect-message
+};
+
+// Every message box, question, input box, file dialog and print dialog goes through here.
+// Interactive: shows the Qt dialog (message boxes carry no title). Scripted: answers from the
+// queues without showing anything and records what would have been shown; a message with no
+// queued answer takes its default button, an input box with none is cancelled (empty text),
+// a file dialog with none is cancelled (empty path), a print dialog with none is accepted.
+class Dialogs : public QObject
+{
+    Q_OBJECT
+public:
+    static Dialogs &instance();
+
+    void setScripted(bool scripted);
+    bool scripted() const { return m_scripted; }
+
+    // A notice with an OK button.
+    void notice(QWidget *parent, const QString &text);
+    // A question; returns the button chosen. defaultAnswer is the first button unless given.
+    Answer question(QWidget *parent, const QString &text, Buttons buttons,
+                    std::optional<Answer> defaultAnswer = std::nullopt);
+    // Yes/No question: true only for Yes.
+    bool confirm(QWidget *parent, const QString &text);
+    // An input box; empty text when cancelled.
+    QString input(QWidget *parent, const QString &prompt, const QString &title = QString(),
+                  const QString &defaultText = QString());
+    // File dialogs; empty path when cancelled. filter as Qt's "Text (*.txt);;All (*)".
+    QString openFile(QWidget *parent, const QString &caption, const QString &filter = QString(),
+                     const QString &folder = QString());
+    QString saveFile(QWidget *parent, const QString &caption, const QString &filter = QString(),
+                     const QString &folder = QString());
+    // The print dialog on printer; false when cancelled.
+    bool print(QWidget *parent, QPrinter *printer);
+
+    // Scripted answers, taken oldest first by the next dialog of their kind.
+    void queueAnswer(Answer answer);
+    void queueInput(const QString &text);
+    void queueFile(const QString &path);
+    void clearQueues();
+
+    QList<ShownDialog> &shown() { return m_shown; }
+    // The oldest recorded message not yet taken, marked taken; nothing when none is waiting.
+    std::optional<ShownDialog> takeNextMessage();
+
+signals:
+    void dialogShown(const ui::ShownDialog &dialog);
+
+private:
+    Dialogs() = default;
+    void record(ShownDialog::Kind kind, const QString &text, const QString &answer);
+
+    bool m_scripted = false;
+    QQueue<Answer> m_answers;
+    QQueue<QString> m_inputs;
+    QQueue<QString> m_files;
+    QList<ShownDialog> m_shown;
+};
+
+QString answerText(Answer answer);
+
+} // namespace ui
