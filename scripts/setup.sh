@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libsqlite3-dev sqlite3 mdbtools-dev
-    libgtest-dev
+    libgtest-dev libphonenumber-dev
+    fonts-dejavu-core fontconfig poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
