@@ -10,7 +10,10 @@ namespace ui {
 
 // Runs a script of UI steps against the live windows from the event loop, one step per event loop
 // turn, so a step that starts a long handler returns at once and later steps run while it waits.
-// It knows widgets, not windows: a PATH is "Window/Control" by objectName.
+// It knows widgets, not windows: a PATH is "Window/Control" by objectName. Dialogs become scripted
+// when it starts. Standard output gets "step N: <line>" as each step starts (N is the script line),
+// the dialogs' own lines, "sql: <first cell>" for sql steps, "  <name> = <value>" lines for dump,
+// and at the end "script passed" or the failure.
 class ScriptRunner : public QObject
 {
     Q_OBJECT
@@ -36,6 +39,12 @@ signals:
     void finished(int exitCode);
 
 private:
+    void scheduleNext();
+    void runNext();
+    void checkAgain();
+    void failStep(const QString &why);
+    void finish(const QString &failure);
+
     struct Data;
     std::unique_ptr<Data> d;
     QString m_failure;

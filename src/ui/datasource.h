@@ -14,7 +14,9 @@ namespace ui {
 
 // The data source control: holds a database and a record source (a table name or SQL) and opens a
 // dynaset over it on refresh(). Drawn as a small navigation bar with a caption (hidden when the
-// window does not show it). Engine errors from refresh() propagate as db::EngineError.
+// window does not show it) between the buttons "|<" "<" and ">" ">|" (cmdFirst, cmdPrevious, cmdNext,
+// cmdLast), which stop at the first and last row. Engine errors from refresh() propagate as
+// db::EngineError; the database stays open while its path and connect text stay the same.
 class DataSource : public QWidget
 {
     Q_OBJECT
@@ -49,6 +51,8 @@ signals:
     void currentRowChanged(qint64 row);
 
 private:
+    void moveTo(int move);
+
     struct Data;
     std::unique_ptr<Data> d;
     QString m_databaseName;
@@ -57,7 +61,9 @@ private:
 };
 
 // A grid model bound to a data source. Rows are read on demand through the record set and kept in a
-// bounded cache of pages, so a million-row table shows at once and memory stays flat.
+// bounded cache of pages, so a million-row table shows at once and memory stays flat. Cells show as
+// text: Null empty, dates in the locale's short form, Yes/No as True/False, binaries empty; column
+// headers are the field names. Reading rows leaves the record set's current row where it was.
 class RecordsetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -75,6 +81,10 @@ public:
 
 private:
     struct Cache;
+    void readShape();
+    const QStringList *cachedRow(qint64 row) const;
+    void readPage(db::Recordset &rs, qint64 pageIndex, QList<QStringList> &rows) const;
+
     DataSource *m_source;
     std::unique_ptr<Cache> m_cache;
 };

@@ -29,7 +29,10 @@ struct ShownDialog {
 // Interactive: shows the Qt dialog (message boxes carry no title). Scripted: answers from the
 // queues without showing anything and records what would have been shown; a message with no
 // queued answer takes its default button, an input box with none is cancelled (empty text),
-// a file dialog with none is cancelled (empty path), a print dialog with none is accepted.
+// a file dialog with none is cancelled (empty path), a print dialog is accepted. A queued answer
+// that is not one of the box's buttons stays queued for a later box. Each shown dialog is also
+// printed as one line: "<kind>: <text> -> <answer>", kind being "message", "input", "open file",
+// "save file" or "print".
 class Dialogs : public QObject
 {
     Q_OBJECT
@@ -82,5 +85,7 @@ private:
 };
 
 QString answerText(Answer answer);
+// "Yes", "No", "OK" or "Cancel" in any case; nothing for other text.
+std::optional<Answer> answerFromText(const QString &text);
 
 } // namespace ui

@@ -1,0 +1,237 @@
+#include "dialogs.h"
+
+#include "consoleline.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+
+namespace ui {
+
+namespace {
+
+struct ButtonSet {
+    Buttons buttons;
+    QList<Answer> answers; // in the order shown; the first is the default unless told
+};
+
+const QList<ButtonSet> &buttonSets()
+{
+    static const QList<ButtonSet> sets = {
+        {Buttons::OK, {Answer::OK}},
+        {Buttons::OKCancel, {Answer::OK, Answer::Cancel}},
+        {Buttons::YesNo, {Answer::Yes, Answer::No}},
+        {Buttons::YesNoCancel, {Answer::Yes, Answer::No, Answer::Cancel}},
+    };
+    return sets;
+}
+
+QList<Answer> answersOf(Buttons buttons)
+{
+    for (const ButtonSet &set : buttonSets()) {
+        if (set.buttons == buttons)
+            return set.answers;
+    }
+    return {Answer::OK};
+}
+
+struct AnswerInfo {
+    Answer answer;
+    const char *text;
+    QMessageBox::StandardButton button;
+};
+
+const QList<AnswerInfo> &answerInfo()
+{
+    static const QList<AnswerInfo> info = {
+        {Answer::OK, "OK", QMessageBox::Ok},
+        {Answer::Cancel, "Cancel", QMessageBox::Cancel},
+        {Answer::Yes, "Yes", QMessageBox::Yes},
+        {Answer::No, "No", QMessageBox::No},
+    };
+    return info;
+}
+
+const AnswerInfo &infoOf(Answer answer)
+{
+    for (const AnswerInfo &i : answerInfo()) {
+        if (i.answer == answer)
+            return i;
+    }
+    return answerInfo().first();
+}
+
+struct KindInfo {
+    ShownDialog::Kind kind;
+    const char *label;
+};
+
+QString kindLabel(ShownDialog::Kind kind)
+{
+    static const QList<KindInfo> labels = {
+        {ShownDialog::Message, "message"}, {ShownDialog::Input, "input"}, {ShownDialog::OpenFile, "open file"},
+        {ShownDialog::SaveFile, "save file"}, {ShownDialog::Print, "print"},
+    };
+    for (const KindInfo &k : labels) {
+        if (k.kind == kind)
+            return QLatin1String(k.label);
+    }
+    return QStringLiteral("dialog");
+}
+
+Answer showMessageBox(QWidget *parent, const QString &text, const QList<Answer> &answers, Answer defaultAnswer)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(QString());
+    box.setText(text);
+    QMessageBox::StandardButtons buttons;
+    for (Answer a : answers)
+        buttons |= infoOf(a).button;
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(infoOf(defaultAnswer).button);
+    const int chosen = box.exec();
+    for (Answer a : answers) {
+        if (infoOf(a).button == chosen)
+            return a;
+    }
+    // Closed without a button: the way out the box offers.
+    return answers.contains(Answer::Cancel) ? Answer::Cancel : answers.last();
+}
+
+} // namespace
+
+QString answerText(Answer answer)
+{
+    return QLatin1String(infoOf(answer).text);
+}
+
+std::optional<Answer> answerFromText(const QString &text)
+{
+    for (const AnswerInfo &i : answerInfo()) {
+        if (text.compare(QLatin1String(i.text), Qt::CaseInsensitive) == 0)
+            return i.answer;
+    }
+    return std::nullopt;
+}
+
+Dialogs &Dialogs::instance()
+{
+    static Dialogs dialogs;
+    return dialogs;
+}
+
+void Dialogs::setScripted(bool scripted)
+{
+    m_scripted = scripted;
+}
+
+void Dialogs::notice(QWidget *parent, const QString &text)
+{
+    question(parent, text, Buttons::OK);
+}
+
+Answer Dialogs::question(QWidget *parent, const QString &text, Buttons buttons, std::optional<Answer> defaultAnswer)
+{
+    const QList<Answer> answers = answersOf(buttons);
+    const Answer preset = defaultAnswer && answers.contains(*defaultAnswer) ? *defaultAnswer : answers.first();
+    if (!m_scripted)
+        return showMessageBox(parent, text, answers, preset);
+    // A queued answer the box does not offer is left for the question it was meant for.
+    Answer answer = preset;
+    if (!m_answers.isEmpty() && answers.contains(m_answers.head()))
+        answer = m_answers.dequeue();
+    record(ShownDialog::Message, text, answerText(answer));
+    return answer;
+}
+
+bool Dialogs::confirm(QWidget *parent, const QString &text)
+{
+    return question(parent, text, Buttons::YesNo) == Answer::Yes;
+}
+
+QString Dialogs::input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)
+{
+    if (!m_scripted) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
+        return ok ? text : QString();
+    }
+    const QString text = m_inputs.isEmpty() ? QString() : m_inputs.dequeue();
+    record(ShownDialog::Input, prompt, text);
+    return text;
+}
+
+QString Dialogs::openFile(QWidget *parent, const QString &caption, const QString &filter, const QString &folder)
+{
+    if (!m_scripted)
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    const QString path = m_files.isEmpty() ? QString() : m_files.dequeue();
+    record(ShownDialog::OpenFile, caption, path);
+    return path;
+}
+
+QString Dialogs::saveFile(QWidget *parent, const QString &caption, const QString &filter, const QString &folder)
+{
+    if (!m_scripted)
+        return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    const QString path = m_files.isEmpty() ? QString() : m_files.dequeue();
+    record(ShownDialog::SaveFile, caption, path);
+    return path;
+}
+
+bool Dialogs::print(QWidget *parent, QPrinter *printer)
+{
+    if (!m_scripted) {
+        QPrintDialog dialog(printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    record(ShownDialog::Print, QString(), answerText(Answer::OK));
+    return true;
+}
+
+void Dialogs::queueAnswer(Answer answer)
+{
+    m_answers.enqueue(answer);
+}
+
+void Dialogs::queueInput(const QString &text)
+{
+    m_inputs.enqueue(text);
+}
+
+void Dialogs::queueFile(const QString &path)
+{
+    m_files.enqueue(path);
+}
+
+void Dialogs::clearQueues()
+{
+    m_answers.clear();
+    m_inputs.clear();
+    m_files.clear();
+}
+
+std::optional<ShownDialog> Dialogs::takeNextMessage()
+{
+    for (ShownDialog &dialog : m_shown) {
+        if (dialog.kind == ShownDialog::Message && !dialog.expected) {
+            dialog.expected = true;
+            return dialog;
+        }
+    }
+    return std::nullopt;
+}
+
+void Dialogs::record(ShownDialog::Kind kind, const QString &text, const QString &answer)
+{
+    ShownDialog dialog;
+    dialog.kind = kind;
+    dialog.text = text;
+    dialog.answer = answer;
+    m_shown << dialog;
+    printLine(QStringLiteral("%1: %2 -> %3").arg(kindLabel(kind), text, answer));
+    emit dialogShown(dialog);
+}
+
+} // namespace ui

@@ -1,1 +1,0 @@
-// Placeholder until this library has sources; its owner removes it.

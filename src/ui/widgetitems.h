@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+
+namespace ui {
+
+// Items of the driver's item-holding controls: lists, trees and grids (item views) and combo boxes.
+// An item is named by its text or by "#N", N counting from 0 over the rows in depth-first order.
+
+// The model of an item view or combo box, else null.
+QAbstractItemModel *itemModelOf(const QObject *control);
+
+// The cell named by item: "#N" gives the N-th row's first shown column; text is matched exactly
+// against every cell, rows in depth-first order. Invalid with why when absent.
+QModelIndex findItem(const QObject *control, const QString &item, QString *why);
+
+// The texts of the rows (first shown column) whose check box is ticked, in depth-first order.
+QStringList tickedItems(const QObject *control);
+
+} // namespace ui

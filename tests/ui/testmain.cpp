@@ -1,0 +1,11 @@
+// Runs the tests inside a QApplication (offscreen under CTest), as widgets need one.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
