@@ -78,6 +78,8 @@ public:
 
     // Drops cached rows and re-reads the shape from the data source.
     void reload();
+    // Pages of rows held now (bounded).
+    int cachedPageCount() const;
 
 private:
     struct Cache;

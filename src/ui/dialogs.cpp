@@ -186,7 +186,7 @@ bool Dialogs::print(QWidget *parent, QPrinter *printer)
         QPrintDialog dialog(printer, parent);
         return dialog.exec() == QDialog::Accepted;
     }
-    record(ShownDialog::Print, QString(), answerText(Answer::OK));
+    record(ShownDialog::Print, QStringLiteral("Print"), answerText(Answer::OK));
     return true;
 }
 

@@ -147,6 +147,11 @@ void RecordsetModel::reload()
     endResetModel();
 }
 
+int RecordsetModel::cachedPageCount() const
+{
+    return int(m_cache->pages.size());
+}
+
 int RecordsetModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_cache->rows);
