@@ -1,6 +1,7 @@
 #include "textformat.h"
 
 #include "csvfield.h"
+#include "csvrecords.h"
 #include "engineerror.h"
 #include "valuecodec.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <limits>
 
@@ -17,102 +17,11 @@ namespace db::formats {
 namespace {
 
 const int ScanRows = 25;                  // rows read to guess the column types
-const qsizetype MaxField = 16 * 1024 * 1024; // a longer field means the file is no delimited text
 
 [[noreturn]] void badFile(const QString &path)
 {
     raise(Err::ExternalFormat, path);
 }
-
-// Splits a file into records of fields: commas between fields, double quotes around a field that holds
-// commas, quotes or line breaks, CRLF, LF or CR at the end of a record.
-class CsvRecords
-{
-public:
-    explicit CsvRecords(const QString &path) : m_path(path), m_file(path)
-    {
-        if (!m_file.open(QIODevice::ReadOnly))
-            raise(Err::FileNotFound, path);
-    }
-
-    bool next(QStringList &fields)
-    {
-        fields.clear();
-        if (atEnd())
-            return false;
-        QString field;
-        bool quoted = false;
-        bool wasQuoted = false;
-        for (;;) {
-            if (atEnd()) {
-                if (quoted)
-                    badFile(m_path); // a quote that never closes
-                fields << field;
-                return true;
-            }
-            const QChar c = take();
-            if (quoted) {
-                if (c == '"') {
-                    if (peek() == '"') {
-                        take();
-                        field += '"';
-                    } else {
-                        quoted = false;
-                    }
-                } else {
-                    field += c;
-                }
-            } else if (c == '"' && field.isEmpty() && !wasQuoted) {
-                quoted = wasQuoted = true;
-            } else if (c == ',') {
-                fields << field;
-                field.clear();
-                wasQuoted = false;
-            } else if (c == '\r' || c == '\n') {
-                if (c == '\r' && peek() == '\n')
-                    take();
-                fields << field;
-                return true;
-            } else {
-                field += c;
-            }
-            if (field.size() > MaxField)
-                badFile(m_path);
-        }
-    }
-
-private:
-    bool atEnd()
-    {
-        fill();
-        return m_at >= m_buffer.size();
-    }
-    QChar peek()
-    {
-        fill();
-        return m_at < m_buffer.size() ? m_buffer[m_at] : QChar();
-    }
-    QChar take()
-    {
-        fill();
-        return m_buffer[m_at++];
-    }
-    void fill()
-    {
-        if (m_at < m_buffer.size() || m_file.atEnd())
-            return;
-        m_buffer = m_decoder.decode(m_file.read(1 << 16));
-        m_at = 0;
-        if (m_decoder.hasError())
-            badFile(m_path);
-    }
-
-    QString m_path;
-    QFile m_file;
-    QStringDecoder m_decoder{QStringDecoder::Utf8};
-    QString m_buffer;
-    qsizetype m_at = 0;
-};
 
 // What every value of a column seen so far could be.
 struct Guess {
