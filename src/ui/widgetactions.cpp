@@ -136,8 +136,9 @@ QString captionWithoutMarks(QString caption)
 
 QAction *actionByCaption(const QList<QAction *> &actions, const QString &caption)
 {
+    const QString wanted = captionWithoutMarks(caption);
     for (QAction *a : actions) {
-        if (!a->isSeparator() && captionWithoutMarks(a->text()) == caption)
+        if (!a->isSeparator() && captionWithoutMarks(a->text()) == wanted)
             return a;
     }
     return nullptr;

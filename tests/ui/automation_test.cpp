@@ -1,0 +1,304 @@
+// The automation driver against a small window built here: every kind of step, waiting, steps that
+// run while a handler waits in a nested event loop, and failures that name their line.
+#include "automation.h"
+#include "dialogs.h"
+
+#include <engine.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A main window with a menu and a form of one control of each kind; handlers write to lblOut.
+class TestWindow : public QMainWindow
+{
+public:
+    TestWindow()
+    {
+        setObjectName("TestForm");
+        setWindowTitle("Test Form");
+        auto *central = new QWidget(this);
+        auto *layout = new QVBoxLayout(central);
+        out = add(layout, "lblOut", new QLabel);
+        edited = add(layout, "lblEdited", new QLabel);
+        auto *go = add(layout, "cmdGo", new QPushButton("&Go"));
+        auto *late = add(layout, "cmdLate", new QPushButton("Late"));
+        auto *longRun = add(layout, "cmdLong", new QPushButton("Long"));
+        auto *stop = add(layout, "cmdStop", new QPushButton("Stop"));
+        auto *ask = add(layout, "cmdAsk", new QPushButton("Ask"));
+        auto *off = add(layout, "cmdOff", new QPushButton("Off"));
+        off->setEnabled(false);
+        name = add(layout, "txtName", new QLineEdit);
+        pick = add(layout, "cboPick", new QComboBox);
+        pick->addItems({"Red", "Green", "Blue"});
+        autoGeo = add(layout, "chkAuto", new QCheckBox("Auto Geocode"));
+        list = add(layout, "lstItems", new QListWidget);
+        for (const char *text : {"One", "Two", "Three"}) {
+            auto *item = new QListWidgetItem(text, list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        auto *context = add(layout, "lblContext", new QLabel("right-click me"));
+        context->setContextMenuPolicy(Qt::CustomContextMenu);
+        setCentralWidget(central);
+
+        QMenu *file = menuBar()->addMenu("&File");
+        file->addAction("&Open", this, [this] { out->setText("opened"); });
+        file->addAction("Close")->setEnabled(false);
+        QMenu *recent = file->addMenu("&Recent");
+        recent->addAction("list.mdb", this, [this] { out->setText("recent list.mdb"); });
+
+        connect(go, &QPushButton::clicked, this, [this] { out->setText("clicked"); });
+        connect(late, &QPushButton::clicked, this, [this] {
+            QTimer::singleShot(300, this, [this] { out->setText("late"); });
+        });
+        connect(longRun, &QPushButton::clicked, this, [this] {
+            // A run that waits for its pages in a nested loop, watching a stop flag.
+            out->setText("running");
+            QEventLoop loop;
+            QTimer::singleShot(300, &loop, &QEventLoop::quit);
+            loop.exec();
+            out->setText(stopped ? "run stopped" : "run finished");
+        });
+        connect(stop, &QPushButton::clicked, this, [this] { stopped = true; });
+        connect(ask, &QPushButton::clicked, this, [this] {
+            const bool yes = ui::Dialogs::instance().confirm(this, "Delete all rows?");
+            ui::Dialogs::instance().notice(this, "Done.");
+            out->setText(yes ? "answer Yes" : "answer No");
+        });
+        connect(name, &QLineEdit::textEdited, this, [this](const QString &text) { edited->setText("edited " + text); });
+        connect(pick, &QComboBox::activated, this, [this](int index) { out->setText(QString("picked %1").arg(index)); });
+        connect(list, &QListWidget::itemDoubleClicked, this,
+                [this](QListWidgetItem *item) { out->setText("double " + item->text()); });
+        connect(context, &QLabel::customContextMenuRequested, this, [this] { out->setText("context"); });
+        resize(300, 600);
+    }
+
+    template <typename W>
+    static W *add(QVBoxLayout *layout, const char *objectName, W *w)
+    {
+        w->setObjectName(objectName);
+        layout->addWidget(w);
+        return w;
+    }
+
+    QLabel *out;
+    QLabel *edited;
+    QLineEdit *name;
+    QComboBox *pick;
+    QCheckBox *autoGeo;
+    QListWidget *list;
+    bool stopped = false;
+};
+
+struct RunResult {
+    int exitCode = -1;
+    QString failure;
+    QString output;
+};
+
+class Driver : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        hidden.setObjectName("HiddenForm");
+        auto *label = new QLabel("kept", &hidden);
+        label->setObjectName("lblKept");
+        window.show();
+        ui::Dialogs::instance().clearQueues();
+        ui::Dialogs::instance().shown().clear();
+    }
+    void TearDown() override
+    {
+        ui::Dialogs::instance().clearQueues();
+        ui::Dialogs::instance().setScripted(false);
+    }
+
+    RunResult run(const QString &script, int stepTimeoutMs = 3000)
+    {
+        ui::ScriptRunner::Options options;
+        options.stepTimeoutMs = stepTimeoutMs;
+        options.baseFolder = folder.path();
+        ui::ScriptRunner runner(script, options);
+        RunResult result;
+        QEventLoop loop;
+        QObject::connect(&runner, &ui::ScriptRunner::finished, &loop, [&](int code) {
+            result.exitCode = code;
+            loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit); // a hung driver fails instead of blocking
+        testing::internal::CaptureStdout();
+        runner.start();
+        loop.exec();
+        result.output = QString::fromStdString(testing::internal::GetCapturedStdout());
+        result.failure = runner.failure();
+        return result;
+    }
+
+    TestWindow window;
+    QWidget hidden; // a loaded window not shown
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(Driver, ClicksTypesSelectsTicksAndUsesMenus)
+{
+    const RunResult r = run(R"(# every step that acts on a control
+click TestForm/cmdGo
+expect TestForm/lblOut text clicked
+type TestForm/txtName "Smith & Sons"
+expect TestForm/txtName text "Smith & Sons"
+expect TestForm/lblEdited text "edited Smith & Sons"
+select TestForm/cboPick Blue
+expect TestForm/lblOut text "picked 2"
+select TestForm/cboPick #1
+expect TestForm/cboPick text Green
+expect TestForm/lblOut text "picked 1"
+tick TestForm/chkAuto
+expect TestForm/chkAuto checked True
+tick TestForm/lstItems Two
+tick TestForm/lstItems #2
+untick TestForm/lstItems Three
+expect TestForm/lstItems ticked Two
+select TestForm/lstItems Three
+expect TestForm/lstItems current Three
+dblclick TestForm/lstItems One
+expect TestForm/lblOut text "double One"
+rclick TestForm/lblContext
+expect TestForm/lblOut text context
+menu TestForm "&File>Open"
+expect TestForm/lblOut text opened
+menu TestForm "File>Recent>list.mdb"
+expect TestForm/lblOut text "recent list.mdb"
+expect TestForm/cmdGo text Go
+expect TestForm/cmdOff enabled false
+expect TestForm/lstItems count 3
+expect TestForm caption "Test Form"
+expect TestForm visible true
+expect NoSuchForm visible false
+expect HiddenForm visible false
+expect HiddenForm/lblKept text kept
+dump TestForm/cboPick
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
+    EXPECT_TRUE(window.autoGeo->isChecked());
+    EXPECT_EQ(window.pick->currentIndex(), 1);
+    EXPECT_TRUE(r.output.startsWith("step 2: click TestForm/cmdGo\n")) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains("  count = 3\n")) << "dump lists the properties";
+    EXPECT_TRUE(r.output.endsWith("script passed\n"));
+}
+
+TEST_F(Driver, ExpectWaitsForALateChange)
+{
+    const RunResult r = run("click TestForm/cmdLate\nexpect TestForm/lblOut text late\n");
+    EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
+}
+
+TEST_F(Driver, StepsRunWhileAHandlerWaitsInANestedLoop)
+{
+    const RunResult r = run(R"(click TestForm/cmdLong
+expect TestForm/lblOut text running
+type TestForm/txtName during
+click TestForm/cmdStop
+expect TestForm/lblOut text "run stopped"
+expect TestForm/txtName text during
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
+    EXPECT_TRUE(window.stopped);
+}
+
+TEST_F(Driver, ExpectMessageChecksQueuedAnswers)
+{
+    const RunResult r = run(R"(answer no
+click TestForm/cmdAsk
+expect-message "Delete all rows?"
+expect-message Done.
+expect TestForm/lblOut text "answer No"
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
+    EXPECT_TRUE(r.output.contains("message: Delete all rows? -> No\n"));
+    EXPECT_TRUE(ui::Dialogs::instance().scripted());
+}
+
+TEST_F(Driver, SqlStepRunsThroughTheEngine)
+{
+    db::Database database = db::Engine::instance().defaultWorkspace().createDatabase(folder.filePath("data.mdb"));
+    database.execute("CREATE TABLE People (ID COUNTER, Name TEXT(20))");
+    database.execute("INSERT INTO People (Name) VALUES ('Ann')");
+    database.execute("INSERT INTO People (Name) VALUES ('Bob')");
+    database.close();
+    const RunResult r = run(QString(R"(sql data.mdb "SELECT COUNT(*) FROM People" 2
+sql data.mdb "UPDATE People SET Name = \"Al\" WHERE Name = 'Ann'" 1
+sql %1 "SELECT Name FROM People WHERE ID = 1" Al
+sql data.mdb "SELECT Name FROM People WHERE ID = 9" ""
+)").arg(folder.filePath("data.mdb")));
+    EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
+
+    const RunResult wrong = run("sql data.mdb \"SELECT COUNT(*) FROM People\" 5\n");
+    EXPECT_EQ(wrong.failure, QString("line 1: sql data.mdb \"SELECT COUNT(*) FROM People\" 5: got \"2\", expected \"5\""));
+    const RunResult missing = run("sql data.mdb \"SELECT * FROM Nobody\" 0\n");
+    EXPECT_TRUE(missing.failure.contains(": Error 3078: ")) << missing.failure.toStdString();
+}
+
+TEST_F(Driver, ScreenshotWritesAPng)
+{
+    const RunResult r = run("screenshot TestForm shots/form.png\n");
+    EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
+    QImage image;
+    ASSERT_TRUE(image.load(folder.filePath("shots/form.png"), "PNG"));
+    EXPECT_EQ(image.size(), window.size() * window.devicePixelRatio());
+}
+
+TEST_F(Driver, FailuresNameTheLineAndTheReason)
+{
+    struct Case {
+        const char *script;
+        const char *failure;
+    };
+    const QList<Case> cases = {
+        {"click TestForm/cmdGo\n\nexpect TestForm/lblOut text never\nclick TestForm/cmdGo",
+         "line 3: expect TestForm/lblOut text never: text is \"clicked\", expected \"never\" after 200 ms"},
+        {"click NoForm/cmdGo", "line 1: click NoForm/cmdGo: no window NoForm"},
+        {"click TestForm/cmdNone", "line 1: click TestForm/cmdNone: no control cmdNone in window TestForm"},
+        {"click TestForm/cmdOff", "line 1: click TestForm/cmdOff: disabled"},
+        {"click HiddenForm/lblKept", "line 1: click HiddenForm/lblKept: not visible"},
+        {"expect TestForm/cmdGo colour red", "line 1: expect TestForm/cmdGo colour red: no property colour after 200 ms"},
+        {"menu TestForm \"File>Close\"", "line 1: menu TestForm \"File>Close\": menu entry File>Close is disabled"},
+        {"menu TestForm \"File>Print\"", "line 1: menu TestForm \"File>Print\": no menu entry File>Print"},
+        {"select TestForm/cboPick Purple", "line 1: select TestForm/cboPick Purple: no item Purple"},
+        {"type TestForm/lblOut x", "line 1: type TestForm/lblOut x: not a text box or editable combo box"},
+        {"answer Maybe", "line 1: answer Maybe: answer is Yes, No, OK or Cancel"},
+        {"click TestForm/cmdAsk\nexpect-message \"Delete?\"",
+         "line 2: expect-message \"Delete?\": the message was \"Delete all rows?\""},
+        {"expect-message Nothing", "line 1: expect-message Nothing: no message was shown after 200 ms"},
+        // Checked before anything runs:
+        {"click TestForm/cmdGo\npress TestForm/cmdGo", "line 2: press TestForm/cmdGo: unknown step"},
+        {"click TestForm/cmdGo\nexpect TestForm/lblOut text", "line 2: expect TestForm/lblOut text: usage is expect PATH PROPERTY VALUE"},
+        {"type TestForm/txtName \"open", "line 1: type TestForm/txtName \"open: unclosed quote"},
+    };
+    for (const Case &c : cases) {
+        window.out->clear();
+        ui::Dialogs::instance().shown().clear();
+        const RunResult r = run(c.script, 200);
+        EXPECT_EQ(r.exitCode, 1) << c.script;
+        EXPECT_EQ(r.failure, QString(c.failure)) << c.script;
+        EXPECT_TRUE(r.output.endsWith(QString(c.failure) + "\n")) << r.output.toStdString();
+    }
+    EXPECT_TRUE(window.out->text().isEmpty()) << "steps after an unreadable line never ran";
+}
