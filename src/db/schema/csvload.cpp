@@ -51,7 +51,8 @@ qint64 appendRows(db::Database &database, const QString &table, const QString &c
         try {
             return records.next(fields);
         } catch (const db::EngineError &e) {
-            throw db::EngineError(e.number(), located(csvPath, std::max<qint64>(records.line(), 1), e.description()));
+            const qint64 line = std::max<qint64>(records.line(), 1);
+            throw db::EngineError(e.number(), located(csvPath, line, e.description()));
         }
     };
     QStringList fields;

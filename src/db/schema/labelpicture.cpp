@@ -42,10 +42,9 @@ QImage labelSheetPicture(const LabelStock &stock)
     painter.fillRect(page, LabelPicture::Sheet);
     for (int row = 0; row < stock.numberDown; ++row) {
         for (int column = 0; column < stock.numberAcross; ++column) {
-            box(painter,
-                span(stock.sideMargin + column * stock.horizontalPitch, stock.topMargin + row * stock.verticalPitch,
-                     stock.width, stock.height),
-                LabelPicture::Label, LabelPicture::LabelEdge);
+            const double left = stock.sideMargin + column * stock.horizontalPitch;
+            const double top = stock.topMargin + row * stock.verticalPitch;
+            box(painter, span(left, top, stock.width, stock.height), LabelPicture::Label, LabelPicture::LabelEdge);
         }
     }
     // Drawn last: the sheet's edge shows also where a label reaches it.
