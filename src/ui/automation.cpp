@@ -47,7 +47,8 @@ ScriptRunner::~ScriptRunner() = default;
 std::unique_ptr<ScriptRunner> ScriptRunner::fromFile(const QString &file, Options options, QString *error)
 {
     QFile in(file == QLatin1String("-") ? QString() : file);
-    const bool opened = file == QLatin1String("-") ? in.open(stdin, QIODevice::ReadOnly) : in.open(QIODevice::ReadOnly);
+    const bool opened =
+        file == QLatin1String("-") ? in.open(stdin, QIODevice::ReadOnly) : in.open(QIODevice::ReadOnly);
     if (!opened) {
         if (error)
             *error = QStringLiteral("cannot read script %1: %2").arg(file, in.errorString());
@@ -73,7 +74,9 @@ void ScriptRunner::start()
         if (!kind)
             problem = QStringLiteral("line %1: %2: unknown step").arg(step.line).arg(step.text);
         else if (step.args.size() < kind->minArgs || step.args.size() > kind->maxArgs)
-            problem = QStringLiteral("line %1: %2: usage is %3").arg(step.line).arg(step.text, QLatin1String(kind->usage));
+            problem = QStringLiteral("line %1: %2: usage is %3")
+                          .arg(step.line)
+                          .arg(step.text, QLatin1String(kind->usage));
     }
     if (!problem.isEmpty()) {
         QMetaObject::invokeMethod(this, [this, problem] { finish(problem); }, Qt::QueuedConnection);

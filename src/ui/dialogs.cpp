@@ -70,8 +70,9 @@ struct KindInfo {
 QString kindLabel(ShownDialog::Kind kind)
 {
     static const QList<KindInfo> labels = {
-        {ShownDialog::Message, "message"}, {ShownDialog::Input, "input"}, {ShownDialog::OpenFile, "open file"},
-        {ShownDialog::SaveFile, "save file"}, {ShownDialog::Print, "print"},
+        {ShownDialog::Message, "message"},    {ShownDialog::Input, "input"},
+        {ShownDialog::OpenFile, "open file"}, {ShownDialog::SaveFile, "save file"},
+        {ShownDialog::Print, "print"},
     };
     for (const KindInfo &k : labels) {
         if (k.kind == kind)
@@ -80,7 +81,8 @@ QString kindLabel(ShownDialog::Kind kind)
     return QStringLiteral("dialog");
 }
 
-Answer showMessageBox(QWidget *parent, const QString &text, const QList<Answer> &answers, Answer defaultAnswer)
+Answer showMessageBox(QWidget *parent, const QString &text, const QList<Answer> &answers,
+                      Answer defaultAnswer)
 {
     QMessageBox box(parent);
     box.setWindowTitle(QString());
@@ -131,10 +133,12 @@ void Dialogs::notice(QWidget *parent, const QString &text)
     question(parent, text, Buttons::OK);
 }
 
-Answer Dialogs::question(QWidget *parent, const QString &text, Buttons buttons, std::optional<Answer> defaultAnswer)
+Answer Dialogs::question(QWidget *parent, const QString &text, Buttons buttons,
+                         std::optional<Answer> defaultAnswer)
 {
     const QList<Answer> answers = answersOf(buttons);
-    const Answer preset = defaultAnswer && answers.contains(*defaultAnswer) ? *defaultAnswer : answers.first();
+    const Answer preset =
+        defaultAnswer && answers.contains(*defaultAnswer) ? *defaultAnswer : answers.first();
     if (!m_scripted)
         return showMessageBox(parent, text, answers, preset);
     // A queued answer the box does not offer is left for the question it was meant for.
@@ -150,11 +154,13 @@ bool Dialogs::confirm(QWidget *parent, const QString &text)
     return question(parent, text, Buttons::YesNo) == Answer::Yes;
 }
 
-QString Dialogs::input(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)
+QString Dialogs::input(QWidget *parent, const QString &prompt, const QString &title,
+                       const QString &defaultText)
 {
     if (!m_scripted) {
         bool ok = false;
-        const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
+        const QString text =
+            QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
         return ok ? text : QString();
     }
     const QString text = m_inputs.isEmpty() ? QString() : m_inputs.dequeue();
@@ -162,7 +168,8 @@ QString Dialogs::input(QWidget *parent, const QString &prompt, const QString &ti
     return text;
 }
 
-QString Dialogs::openFile(QWidget *parent, const QString &caption, const QString &filter, const QString &folder)
+QString Dialogs::openFile(QWidget *parent, const QString &caption, const QString &filter,
+                          const QString &folder)
 {
     if (!m_scripted)
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
@@ -171,7 +178,8 @@ QString Dialogs::openFile(QWidget *parent, const QString &caption, const QString
     return path;
 }
 
-QString Dialogs::saveFile(QWidget *parent, const QString &caption, const QString &filter, const QString &folder)
+QString Dialogs::saveFile(QWidget *parent, const QString &caption, const QString &filter,
+                          const QString &folder)
 {
     if (!m_scripted)
         return QFileDialog::getSaveFileName(parent, caption, folder, filter);

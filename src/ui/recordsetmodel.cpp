@@ -172,8 +172,8 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
 
 QVariant RecordsetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole) || index.row() >= m_cache->rows ||
-        index.column() >= m_cache->headers.size())
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole) ||
+        index.row() >= m_cache->rows || index.column() >= m_cache->headers.size())
         return QVariant();
     const QStringList *row = cachedRow(index.row());
     if (!row || index.column() >= row->size())
@@ -222,7 +222,8 @@ void RecordsetModel::readPage(db::Recordset &rs, qint64 pageIndex, QList<QString
                 cells << cellText(rs.value(c));
         } catch (const db::EngineError &e) {
             // A row removed behind the set's back shows as such instead of stopping the grid.
-            cells = QStringList(columns, e.number() == db::Err::RecordDeleted ? QStringLiteral("#Deleted") : QString());
+            cells = QStringList(columns, e.number() == db::Err::RecordDeleted ? QStringLiteral("#Deleted")
+                                                                              : QString());
         }
         rows << cells;
     }

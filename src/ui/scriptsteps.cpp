@@ -76,10 +76,12 @@ StepOutcome expectStep(const Args &args)
         else if (property.compare(QLatin1String("visible"), Qt::CaseInsensitive) == 0 && !target.window)
             actual = QStringLiteral("false"); // a window that does not exist is not shown
         if (!actual)
-            return {StepCheck::Waiting, target.object ? QStringLiteral("no property %1").arg(property) : target.why};
+            return {StepCheck::Waiting,
+                    target.object ? QStringLiteral("no property %1").arg(property) : target.why};
         if (valueMatches(*actual, expected))
             return {StepCheck::Holds, QString()};
-        return {StepCheck::Waiting, QStringLiteral("%1 is \"%2\", expected \"%3\"").arg(property, *actual, expected)};
+        return {StepCheck::Waiting,
+                QStringLiteral("%1 is \"%2\", expected \"%3\"").arg(property, *actual, expected)};
     };
     return outcome;
 }
@@ -185,7 +187,8 @@ StepOutcome dumpStep(const Args &args)
 const QList<StepKind> &stepKinds()
 {
     static const QList<StepKind> kinds = {
-        {"click", 1, 2, "click PATH [ITEM]", [](const Options &, const Args &a) { return mouseStep(a, MouseAction::Click); }},
+        {"click", 1, 2, "click PATH [ITEM]",
+         [](const Options &, const Args &a) { return mouseStep(a, MouseAction::Click); }},
         {"dblclick", 1, 2, "dblclick PATH [ITEM]",
          [](const Options &, const Args &a) { return mouseStep(a, MouseAction::DoubleClick); }},
         {"rclick", 1, 2, "rclick PATH [ITEM]",
@@ -199,9 +202,12 @@ const QList<StepKind> &stepKinds()
              return onControl(a[0], [&](QObject *control) { return selectItem(control, a[1]); });
          }},
         {"tick", 1, 2, "tick PATH [ITEM]", [](const Options &, const Args &a) { return tickStep(a, true); }},
-        {"untick", 1, 2, "untick PATH [ITEM]", [](const Options &, const Args &a) { return tickStep(a, false); }},
-        {"menu", 2, 2, "menu WINDOW \"Top>Entry\"", [](const Options &, const Args &a) { return menuStep(a); }},
-        {"answer", 1, 1, "answer Yes|No|OK|Cancel", [](const Options &, const Args &a) { return answerStep(a); }},
+        {"untick", 1, 2, "untick PATH [ITEM]",
+         [](const Options &, const Args &a) { return tickStep(a, false); }},
+        {"menu", 2, 2, "menu WINDOW \"Top>Entry\"",
+         [](const Options &, const Args &a) { return menuStep(a); }},
+        {"answer", 1, 1, "answer Yes|No|OK|Cancel",
+         [](const Options &, const Args &a) { return answerStep(a); }},
         {"input", 1, 1, "input TEXT",
          [](const Options &, const Args &a) {
              Dialogs::instance().queueInput(a[0]);
@@ -212,7 +218,8 @@ const QList<StepKind> &stepKinds()
              Dialogs::instance().queueFile(scriptPath(o, a[0]));
              return StepOutcome::done();
          }},
-        {"expect", 3, 3, "expect PATH PROPERTY VALUE", [](const Options &, const Args &a) { return expectStep(a); }},
+        {"expect", 3, 3, "expect PATH PROPERTY VALUE",
+         [](const Options &, const Args &a) { return expectStep(a); }},
         {"expect-message", 1, 1, "expect-message TEXT",
          [](const Options &, const Args &a) { return expectMessageStep(a); }},
         {"sql", 3, 3, "sql FILE \"SQL\" EXPECTED", sqlStep},

@@ -41,9 +41,10 @@ QString usable(const QWidget *w)
 
 void postMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseButton button)
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QCoreApplication::postEvent(target, new QMouseEvent(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button,
-                                                        held, Qt::NoModifier));
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QCoreApplication::postEvent(target, new QMouseEvent(type, QPointF(pos), QPointF(target->mapToGlobal(pos)),
+                                                        button, held, Qt::NoModifier));
 }
 
 void postMouseAction(QWidget *target, QPoint pos, MouseAction action)
@@ -56,7 +57,8 @@ void postMouseAction(QWidget *target, QPoint pos, MouseAction action)
         postMouse(target, QEvent::MouseButtonRelease, pos, button);
     }
     if (action == MouseAction::RightClick)
-        QCoreApplication::postEvent(target, new QContextMenuEvent(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos)));
+        QCoreApplication::postEvent(
+            target, new QContextMenuEvent(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos)));
 }
 
 // Brings the item into view and returns its centre in the view's viewport.
@@ -282,7 +284,8 @@ QString triggerMenu(QWidget *window, const QString &captions)
         if (k + 1 < path.size()) {
             menu = action->menu();
             if (!menu)
-                return QStringLiteral("menu entry %1 has no entries").arg(path.mid(0, k + 1).join(QLatin1Char('>')));
+                return QStringLiteral("menu entry %1 has no entries")
+                    .arg(path.mid(0, k + 1).join(QLatin1Char('>')));
             emit menu->aboutToShow(); // handlers set their entries up as the menu opens
             actions = menu->actions();
         }

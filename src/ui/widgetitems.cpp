@@ -26,7 +26,8 @@ QModelIndex rootOf(const QObject *control)
 }
 
 // Calls visit(row index in column 0) for every row below root, depth first, until it returns true.
-bool eachRow(const QAbstractItemModel *model, const QModelIndex &root, const std::function<bool(const QModelIndex &)> &visit)
+bool eachRow(const QAbstractItemModel *model, const QModelIndex &root,
+             const std::function<bool(const QModelIndex &)> &visit)
 {
     for (int r = 0; r < model->rowCount(root); ++r) {
         const QModelIndex row = model->index(r, 0, root);

@@ -221,7 +221,8 @@ QStringList dumpProperties(const Located &target)
             lines << QStringLiteral("%1 = %2").arg(QLatin1String(p.name), *value);
     }
     for (const QByteArray &dynamic : target.object->dynamicPropertyNames())
-        lines << QStringLiteral("%1 = %2").arg(QString::fromUtf8(dynamic), variantText(target.object->property(dynamic)));
+        lines << QStringLiteral("%1 = %2").arg(QString::fromUtf8(dynamic),
+                                               variantText(target.object->property(dynamic)));
     if (target.isWindow()) {
         QStringList names;
         for (const QWidget *w : target.window->findChildren<QWidget *>()) {

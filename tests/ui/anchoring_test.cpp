@@ -58,7 +58,10 @@ protected:
         w->setGeometry(rect);
     }
 
-    QRect rectOf(const char *name) const { return window.findChild<QWidget *>(QLatin1String(name))->geometry(); }
+    QRect rectOf(const char *name) const
+    {
+        return window.findChild<QWidget *>(QLatin1String(name))->geometry();
+    }
 
     QWidget window;
     QFrame *frame = nullptr;
@@ -100,8 +103,8 @@ TEST_F(AnchoredWindow, GrowingMovesAndStretchesByTag)
     ui::applyAnchors(&window, record);
 
     for (const Control &c : controls) {
-        const QRect want(c.rect.left() + c.left * dw, c.rect.top() + c.top * dh, c.rect.width() + c.width * dw,
-                         c.rect.height() + c.height * dh);
+        const QRect want(c.rect.left() + c.left * dw, c.rect.top() + c.top * dh,
+                         c.rect.width() + c.width * dw, c.rect.height() + c.height * dh);
         EXPECT_EQ(rectOf(c.name), want) << c.name << " tagged " << c.tag;
     }
     EXPECT_EQ(rectOf("fraBox"), QRect(160, 70, 130 + dw, 120 + dh));

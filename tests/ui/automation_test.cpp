@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,8 +81,10 @@ public:
             ui::Dialogs::instance().notice(this, "Done.");
             out->setText(yes ? "answer Yes" : "answer No");
         });
-        connect(name, &QLineEdit::textEdited, this, [this](const QString &text) { edited->setText("edited " + text); });
-        connect(pick, &QComboBox::activated, this, [this](int index) { out->setText(QString("picked %1").arg(index)); });
+        connect(name, &QLineEdit::textEdited, this,
+                [this](const QString &text) { edited->setText("edited " + text); });
+        connect(pick, &QComboBox::activated, this,
+                [this](int index) { out->setText(QString("picked %1").arg(index)); });
         connect(list, &QListWidget::itemDoubleClicked, this,
                 [this](QListWidgetItem *item) { out->setText("double " + item->text()); });
         connect(context, &QLabel::customContextMenuRequested, this, [this] { out->setText("context"); });
@@ -238,7 +241,8 @@ expect TestForm/lblOut text "answer No"
 
 TEST_F(Driver, SqlStepRunsThroughTheEngine)
 {
-    db::Database database = db::Engine::instance().defaultWorkspace().createDatabase(folder.filePath("data.mdb"));
+    db::Database database =
+        db::Engine::instance().defaultWorkspace().createDatabase(folder.filePath("data.mdb"));
     database.execute("CREATE TABLE People (ID COUNTER, Name TEXT(20))");
     database.execute("INSERT INTO People (Name) VALUES ('Ann')");
     database.execute("INSERT INTO People (Name) VALUES ('Bob')");
@@ -251,7 +255,8 @@ sql data.mdb "SELECT Name FROM People WHERE ID = 9" ""
     EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
 
     const RunResult wrong = run("sql data.mdb \"SELECT COUNT(*) FROM People\" 5\n");
-    EXPECT_EQ(wrong.failure, QString("line 1: sql data.mdb \"SELECT COUNT(*) FROM People\" 5: got \"2\", expected \"5\""));
+    EXPECT_EQ(wrong.failure,
+              QString("line 1: sql data.mdb \"SELECT COUNT(*) FROM People\" 5: got \"2\", expected \"5\""));
     const RunResult missing = run("sql data.mdb \"SELECT * FROM Nobody\" 0\n");
     EXPECT_TRUE(missing.failure.contains(": Error 3078: ")) << missing.failure.toStdString();
 }
@@ -263,6 +268,31 @@ TEST_F(Driver, ScreenshotWritesAPng)
     QImage image;
     ASSERT_TRUE(image.load(folder.filePath("shots/form.png"), "PNG"));
     EXPECT_EQ(image.size(), window.size() * window.devicePixelRatio());
+}
+
+TEST_F(Driver, ScriptsAreReadFromFiles)
+{
+    QString error;
+    EXPECT_EQ(ui::ScriptRunner::fromFile(folder.filePath("absent.txt"), {}, &error), nullptr);
+    EXPECT_TRUE(error.startsWith("cannot read script " + folder.filePath("absent.txt")))
+        << error.toStdString();
+
+    QFile file(folder.filePath("script.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# from a file\r\nclick TestForm/cmdGo\r\n");
+    file.close();
+    std::unique_ptr<ui::ScriptRunner> runner = ui::ScriptRunner::fromFile(file.fileName(), {}, &error);
+    ASSERT_NE(runner, nullptr);
+    QEventLoop loop;
+    int code = -1;
+    QObject::connect(runner.get(), &ui::ScriptRunner::finished, &loop, [&](int c) {
+        code = c;
+        loop.quit();
+    });
+    runner->start();
+    loop.exec();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(window.out->text(), QString("clicked"));
 }
 
 TEST_F(Driver, FailuresNameTheLineAndTheReason)
@@ -278,8 +308,10 @@ TEST_F(Driver, FailuresNameTheLineAndTheReason)
         {"click TestForm/cmdNone", "line 1: click TestForm/cmdNone: no control cmdNone in window TestForm"},
         {"click TestForm/cmdOff", "line 1: click TestForm/cmdOff: disabled"},
         {"click HiddenForm/lblKept", "line 1: click HiddenForm/lblKept: not visible"},
-        {"expect TestForm/cmdGo colour red", "line 1: expect TestForm/cmdGo colour red: no property colour after 200 ms"},
-        {"menu TestForm \"File>Close\"", "line 1: menu TestForm \"File>Close\": menu entry File>Close is disabled"},
+        {"expect TestForm/cmdGo colour red",
+         "line 1: expect TestForm/cmdGo colour red: no property colour after 200 ms"},
+        {"menu TestForm \"File>Close\"",
+         "line 1: menu TestForm \"File>Close\": menu entry File>Close is disabled"},
         {"menu TestForm \"File>Print\"", "line 1: menu TestForm \"File>Print\": no menu entry File>Print"},
         {"select TestForm/cboPick Purple", "line 1: select TestForm/cboPick Purple: no item Purple"},
         {"type TestForm/lblOut x", "line 1: type TestForm/lblOut x: not a text box or editable combo box"},
@@ -289,7 +321,8 @@ TEST_F(Driver, FailuresNameTheLineAndTheReason)
         {"expect-message Nothing", "line 1: expect-message Nothing: no message was shown after 200 ms"},
         // Checked before anything runs:
         {"click TestForm/cmdGo\npress TestForm/cmdGo", "line 2: press TestForm/cmdGo: unknown step"},
-        {"click TestForm/cmdGo\nexpect TestForm/lblOut text", "line 2: expect TestForm/lblOut text: usage is expect PATH PROPERTY VALUE"},
+        {"click TestForm/cmdGo\nexpect TestForm/lblOut text",
+         "line 2: expect TestForm/lblOut text: usage is expect PATH PROPERTY VALUE"},
         {"type TestForm/txtName \"open", "line 1: type TestForm/txtName \"open: unclosed quote"},
     };
     for (const Case &c : cases) {

@@ -84,8 +84,8 @@ TEST_F(ScriptedDialogs, QueuedAnswersAreTakenInOrderByTheirKind)
     QStringList seen;
     for (const ShownDialog &d : dialogs.shown())
         seen << QString("%1|%2|%3").arg(d.kind).arg(d.text, d.answer);
-    EXPECT_EQ(seen, QStringList({"1|Name:|Smith", "0|First?|No", "0|Done.|OK", "0|Second?|Yes", "2|Open|/tmp/a.csv",
-                                 "3|Save|/tmp/b.csv", "1|Again:|"}));
+    EXPECT_EQ(seen, QStringList({"1|Name:|Smith", "0|First?|No", "0|Done.|OK", "0|Second?|Yes",
+                                 "2|Open|/tmp/a.csv", "3|Save|/tmp/b.csv", "1|Again:|"}));
 }
 
 TEST_F(ScriptedDialogs, MessagesAreTakenOnceOldestFirst)

@@ -46,7 +46,10 @@ TEST(ItemReader, SplitsContentIntoItems)
         {"unclosed quote runs to the end", "\"abc, def", {"abc, def"}},
         {"empty quotes", "\"\",x", {"", "x"}},
         {"quote inside an unquoted item is kept", "a\"b,c", {"a\"b", "c"}},
-        {"UTF-8 text and byte order mark", "\xEF\xBB\xBF" "Caf\xC3\xA9,\xE2\x82\xAC", {"Caf\u00e9", "\u20ac"}},
+        {"UTF-8 text and byte order mark",
+         "\xEF\xBB\xBF"
+         "Caf\xC3\xA9,\xE2\x82\xAC",
+         {"Caf\u00e9", "\u20ac"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(itemsOf(c.content), c.items) << c.label;
