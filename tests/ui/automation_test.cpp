@@ -42,6 +42,7 @@ public:
         auto *stop = add(layout, "cmdStop", new QPushButton("Stop"));
         auto *ask = add(layout, "cmdAsk", new QPushButton("Ask"));
         auto *off = add(layout, "cmdOff", new QPushButton("Off"));
+        auto *popup = add(layout, "cmdPopup", new QPushButton("Popup"));
         off->setEnabled(false);
         name = add(layout, "txtName", new QLineEdit);
         pick = add(layout, "cboPick", new QComboBox);
@@ -74,6 +75,13 @@ public:
             QTimer::singleShot(300, &loop, &QEventLoop::quit);
             loop.exec();
             out->setText(stopped ? "run stopped" : "run finished");
+        });
+        connect(popup, &QPushButton::clicked, this, [this] {
+            QMenu menu;
+            menu.addAction("Cut")->setEnabled(false);
+            menu.addAction("&Copy");
+            QAction *chosen = menu.exec(mapToGlobal(QPoint(10, 10)));
+            out->setText(chosen ? "chose " + chosen->text() : "chose nothing");
         });
         connect(stop, &QPushButton::clicked, this, [this] { stopped = true; });
         connect(ask, &QPushButton::clicked, this, [this] {
@@ -210,6 +218,26 @@ dump TestForm/cboPick
 TEST_F(Driver, ExpectWaitsForALateChange)
 {
     const RunResult r = run("click TestForm/cmdLate\nexpect TestForm/lblOut text late\n");
+    EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
+    // With almost no time to wait, only the pause lets the change happen first.
+    const RunResult paused =
+        run("click TestForm/cmdGo\nclick TestForm/cmdLate\nwait 500\nexpect TestForm/lblOut text late\n", 1);
+    EXPECT_EQ(paused.exitCode, 0) << paused.failure.toStdString();
+}
+
+TEST_F(Driver, MenuChoosesInAnOpenPopup)
+{
+    const RunResult r = run(R"(click TestForm/cmdPopup
+menu TestForm Copy
+expect TestForm/lblOut text "chose &Copy"
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
+}
+
+TEST_F(Driver, MinimisedWindowIsNotShown)
+{
+    window.showMinimized();
+    const RunResult r = run("expect TestForm visible false\nexpect TestForm/cmdGo visible true\n");
     EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
 }
 
