@@ -1,0 +1,466 @@
+#include "getnumbers.h"
+
+#include "clickfilter.h"
+#include "guarded.h"
+#include "helpwindow.h"
+#include "listtables.h"
+#include "placement.h"
+#include "preferencesdialog.h"
+#include "prefsfile.h"
+#include "runflags.h"
+#include "statuswindow.h"
+#include "trayicon.h"
+#include "welcomewindow.h"
+
+#include <datagrid.h>
+#include <datasource.h>
+#include <dialogs.h>
+#include <engine.h>
+#include <engineerror.h>
+#include <twips.h>
+#include <waitcursor.h>
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <optional>
+
+namespace app {
+
+namespace {
+
+const QString RecCount = QStringLiteral("RecCount:");
+
+// The record count of a data source's record set, read at its last row; nothing when it is not open.
+std::optional<qint64> countRecords(ui::DataSource *source)
+{
+    if (!source->isOpen())
+        return std::nullopt;
+    db::Recordset &records = source->recordset();
+    std::optional<qint64> count;
+    guarded([&] { records.moveLast(); });
+    guarded([&] { count = records.recordCount(); });
+    guarded([&] { records.moveFirst(); });
+    return count;
+}
+
+} // namespace
+
+const QString GetNumbers::MasterName = QStringLiteral("masterlist.mdb");
+
+GetNumbers::GetNumbers(ProgramFolder folder, bool autostart)
+    : m_folder(std::move(folder)), m_autostart(autostart), m_tray(new TrayIcon(this)), m_preferences(nullptr)
+{
+    setObjectName(QStringLiteral("GetNumbers"));
+    setWindowTitle(QStringLiteral("Prospectra"));
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralWidget"));
+    setCentralWidget(central);
+    m_controls = buildMainControls(central);
+    setWindowIcon(m_controls.trayOwner->pixmap());
+    buildMenus();
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setFixedSize(ui::twipsSize(11670, 6210));
+    centreOn(this, nullptr);
+
+    const MainControls &c = m_controls;
+    m_commands.add(Command::Import, c.import);
+    m_commands.add(Command::Export, c.exportList);
+    m_commands.add(Command::Print, c.print);
+    m_commands.add(Command::Retrieve, c.retrieve);
+    m_commands.add(Command::Geocode, c.geocode);
+    m_commands.add(Command::PrefixEditor, c.editPrefixes);
+    m_commands.apply(m_retrievalReady);
+    connectControls();
+}
+
+GetNumbers::~GetNumbers()
+{
+    // The other windows are windows of their own, not children.
+    delete m_status;
+    delete m_welcome;
+    delete m_help;
+    delete m_preferences;
+}
+
+QString GetNumbers::masterPath() const
+{
+    return m_folder.filePath(MasterName);
+}
+
+void GetNumbers::connectControls()
+{
+    const MainControls &c = m_controls;
+    connect(c.listPicker, &QComboBox::activated, this, &GetNumbers::pickListTable);
+    connect(c.prefixPicker, &QComboBox::activated, this, &GetNumbers::pickPrefixTable);
+    c.listPicker->installEventFilter(this);
+    c.prefixPicker->installEventFilter(this);
+    connect(c.newTable, &QPushButton::clicked, this, &GetNumbers::newListTable);
+    connect(c.refresh, &QPushButton::clicked, this, &GetNumbers::refreshListTable);
+    connect(c.retrieve, &QPushButton::clicked, this, &GetNumbers::retrieveClicked);
+    connect(c.geocode, &QPushButton::clicked, this, &GetNumbers::geocodeClicked);
+    connect(c.autoMode, &QRadioButton::clicked, this, &GetNumbers::clearRunPlace);
+    connect(c.manualMode, &QRadioButton::clicked, this, &GetNumbers::clearRunPlace);
+    connect(ClickFilter::install(c.busyMark), &ClickFilter::clicked, this, &GetNumbers::busyMarkClicked);
+    // Label1 and Label2 pass their clicks on to the frame that holds them.
+    connect(ClickFilter::install(c.frame3), &ClickFilter::clicked, this, &GetNumbers::statusAreaClicked);
+    connect(m_tray, &TrayIcon::message, this, &GetNumbers::trayMessage);
+}
+
+bool GetNumbers::load()
+{
+    const MainControls &c = m_controls;
+    // Settings go into the preferences dialog, loaded hidden now; a missing file applies empty items.
+    m_preferences = new PreferencesDialog(m_folder);
+    guarded([&] { m_preferences->applyItems(readPreferenceItems(m_folder.filePath(QStringLiteral("prefs.ini")))); });
+    m_preferences->applyOffsets();
+
+    try {
+        const db::Database master = db::Engine::instance().defaultWorkspace().openDatabase(masterPath());
+        const QStringList tables = userTableNames(master);
+        c.listPicker->addItems(tables);
+        c.prefixPicker->addItems(tables);
+    } catch (const db::EngineError &error) {
+        ui::Dialogs::instance().notice(this, error.description());
+        return false;
+    }
+
+    m_anchors = ui::recordAnchors(this, width(), height());
+
+    c.data1->setDatabaseName(masterPath());
+    c.data2->setDatabaseName(masterPath());
+    c.listPicker->setEditText(QStringLiteral("phonebook"));
+    c.prefixPicker->setEditText(QStringLiteral("prefixlist"));
+    c.data2->setRecordSource(QStringLiteral("prefixlist"));
+    c.data1->setRecordSource(QStringLiteral("phonebook"));
+    guarded([&] { c.data1->refresh(); });
+    guarded([&] { c.data2->refresh(); });
+    if (const std::optional<qint64> count = countRecords(c.data1))
+        c.recordCount->setText(RecCount + QString::number(*count));
+    if (const std::optional<qint64> count = countRecords(c.data2))
+        c.data2->setCaption(RecCount + QString::number(*count));
+
+    // "autostart" is accepted and leaves nothing behind.
+    if (m_autostart) {
+        setWindowState(Qt::WindowMinimized);
+        setWindowState(Qt::WindowNoState);
+    }
+    m_loaded = true;
+    // The commands start in the state the shown tables allow.
+    checkFields();
+    return true;
+}
+
+bool GetNumbers::checkFields()
+{
+    const bool disabled = app::checkFields(masterPath(), m_controls.listPicker->currentText(),
+                                           m_controls.prefixPicker->currentText());
+    m_commands.apply(!disabled);
+    if (m_retrievalReady == disabled) {
+        m_retrievalReady = !disabled;
+        emit retrievalReadyChanged(m_retrievalReady);
+    }
+    return disabled;
+}
+
+void GetNumbers::pickListTable(int index)
+{
+    showListTable(m_controls.listPicker->itemText(index));
+}
+
+void GetNumbers::refreshListTable()
+{
+    showListTable(m_controls.listPicker->currentText());
+}
+
+void GetNumbers::showListTable(const QString &name)
+{
+    const MainControls &c = m_controls;
+    ui::setBusyPointer();
+    c.listPicker->setEditText(name);
+    c.data1->setRecordSource(name);
+    // A name that is no readable table leaves the grid empty and no count; the check disables retrieval.
+    c.recordCount->clear();
+    if (guarded([&] { c.data1->refresh(); })) {
+        if (const std::optional<qint64> count = countRecords(c.data1))
+            c.recordCount->setText(RecCount + QString::number(*count));
+    }
+    guarded([&] { c.grid1->refresh(); });
+    checkFields();
+    ui::setDefaultPointer();
+}
+
+void GetNumbers::pickPrefixTable(int index)
+{
+    const MainControls &c = m_controls;
+    ui::setBusyPointer();
+    checkFields();
+    const QString name = c.prefixPicker->itemText(index);
+    c.prefixPicker->setEditText(name);
+    c.data2->setRecordSource(name);
+    c.data2->setCaption(QString());
+    if (guarded([&] { c.data2->refresh(); })) {
+        if (const std::optional<qint64> count = countRecords(c.data2))
+            c.data2->setCaption(RecCount + QString::number(*count));
+    }
+    guarded([&] { c.grid2->refresh(); });
+    checkFields();
+    ui::setDefaultPointer();
+}
+
+void GetNumbers::newListTable()
+{
+    const QString name =
+        ui::Dialogs::instance().input(this, QStringLiteral("Please enter New Table Name:"));
+    try {
+        createListTable(masterPath(), name);
+    } catch (const db::EngineError &error) {
+        ui::Dialogs::instance().notice(this, error.description());
+        return;
+    }
+    m_controls.listPicker->addItem(name);
+    showListTable(name);
+}
+
+bool GetNumbers::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn &&
+        (watched == m_controls.listPicker || watched == m_controls.prefixPicker))
+        refillPickers();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void GetNumbers::refillPickers()
+{
+    QComboBox *list = m_controls.listPicker;
+    QComboBox *prefix = m_controls.prefixPicker;
+    guarded([&] {
+        const db::Database master = db::Engine::instance().defaultWorkspace().openDatabase(masterPath());
+        const QStringList tables = userTableNames(master);
+        const QString listText = list->currentText();
+        const QString prefixText = prefix->currentText();
+        for (QComboBox *picker : {list, prefix}) {
+            picker->clear();
+            picker->addItems(tables);
+        }
+        list->setEditText(listText);
+        prefix->setEditText(prefixText);
+    });
+}
+
+void GetNumbers::clearRunPlace()
+{
+    m_controls.areaCode->clear();
+    m_controls.prefix->clear();
+}
+
+void GetNumbers::setBusyMarkVisible(bool visible)
+{
+    m_controls.busyMark->setVisible(visible);
+}
+
+StatusWindow *GetNumbers::statusWindow()
+{
+    if (!m_status) {
+        m_status = new StatusWindow(this);
+        const MainControls &c = m_controls;
+        connect(m_status, &StatusWindow::line1Changed, c.statusLine1, &QLabel::setText);
+        connect(m_status, &StatusWindow::line2Changed, c.statusLine2, &QLabel::setText);
+        connect(m_status, &StatusWindow::counterLineChanged, c.runCounter, &QLabel::setText);
+        connect(m_status, &StatusWindow::busyMarkWanted, this, [this] { setBusyMarkVisible(true); });
+        connect(m_status, &StatusWindow::closing, this, [this] {
+            m_controls.statusLine1->clear();
+            m_controls.statusLine2->clear();
+            setBusyMarkVisible(false);
+        });
+    }
+    return m_status;
+}
+
+void GetNumbers::busyMarkClicked()
+{
+    runFlags().stop = true;
+    if (m_status)
+        m_status->hide();
+    setBusyMarkVisible(false);
+    m_controls.statusLine1->clear();
+    m_controls.statusLine2->clear();
+}
+
+void GetNumbers::statusAreaClicked()
+{
+    if (!runFlags().statusInUse)
+        return;
+    if (isMinimized()) {
+        if (m_status)
+            m_status->hide();
+    } else {
+        statusWindow()->show();
+    }
+}
+
+void GetNumbers::createIcon()
+{
+    m_tray->create(QIcon(m_controls.trayOwner->pixmap()),
+                   trayTip(m_controls.statusLine1->text(), m_controls.statusLine2->text()));
+}
+
+void GetNumbers::deleteIcon()
+{
+    m_tray->remove();
+}
+
+void GetNumbers::trayMessage(int number)
+{
+    if (number == TrayIcon::LeftButtonDown) {
+        if (runFlags().statusInUse)
+            statusWindow()->show();
+    } else if (number == TrayIcon::LeftButtonDoubleClick) {
+        showNormal();
+        activateWindow();
+    }
+}
+
+WelcomeWindow *GetNumbers::welcomeWindow()
+{
+    if (!m_welcome)
+        m_welcome = new WelcomeWindow(m_folder.filePath(WelcomeWindow::DocumentName),
+                                      m_folder.filePath(HelpWindow::FileName));
+    return m_welcome;
+}
+
+void GetNumbers::firstUseStep()
+{
+    createIcon();
+    RunFlags &flags = runFlags();
+    flags.firstUse = true;
+    flags.retry = false;
+    flags.stop = false;
+    WelcomeWindow *welcome = welcomeWindow();
+    if (welcome->showAtStartup()) {
+        if (welcome->isHidden())
+            centreOn(welcome, this);
+        welcome->show();
+    }
+}
+
+void GetNumbers::retrieveClicked()
+{
+    if (!runFlags().firstUse)
+        firstUseStep();
+}
+
+void GetNumbers::geocodeClicked()
+{
+    if (!runFlags().firstUse)
+        firstUseStep();
+}
+
+void GetNumbers::showHelp()
+{
+    if (!m_help) {
+        m_help = new HelpWindow(m_folder.filePath(HelpWindow::FileName));
+        centreOn(m_help, this);
+    }
+    m_help->show();
+    m_help->raise();
+}
+
+HelpWindow *GetNumbers::helpWindow() const
+{
+    return m_help;
+}
+
+void GetNumbers::showPreferences()
+{
+    if (m_preferences->isHidden())
+        centreOn(m_preferences, this);
+    m_preferences->show();
+    m_preferences->raise();
+}
+
+void GetNumbers::compactRepair()
+{
+    if (!ui::Dialogs::instance().confirm(this, QStringLiteral("This will close prospectra, and could take several "
+                                                              "minutes.  Are you sure you want to continue?")))
+        return;
+    // The compact program gets the file to itself.
+    m_controls.data1->closeDatabase();
+    m_controls.data2->closeDatabase();
+    QProcess::startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/prospectra-compact"),
+                            {masterPath()});
+    quit();
+}
+
+void GetNumbers::quit()
+{
+    close();
+}
+
+void GetNumbers::closeEvent(QCloseEvent *event)
+{
+    deleteIcon();
+    for (QWidget *window : {static_cast<QWidget *>(m_status), static_cast<QWidget *>(m_welcome),
+                            static_cast<QWidget *>(m_help), static_cast<QWidget *>(m_preferences)}) {
+        if (window)
+            window->hide();
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+bool GetNumbers::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        if (m_loaded && !runFlags().firstUse)
+            firstUseStep();
+        ui::setDefaultPointer();
+    }
+    return QMainWindow::event(event);
+}
+
+void GetNumbers::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        followWindowState();
+}
+
+void GetNumbers::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    followWindowState();
+}
+
+void GetNumbers::followWindowState()
+{
+    if (!m_loaded)
+        return;
+    const bool statusInUse = runFlags().statusInUse;
+    if (isMinimized()) {
+        if (statusInUse && m_status)
+            m_status->hide();
+        // Hidden only when the tray icon is there to bring it back.
+        if (m_tray->shown())
+            hide();
+    } else {
+        if (statusInUse)
+            statusWindow()->show();
+        if (isHidden())
+            show();
+    }
+    ui::applyAnchors(this, m_anchors);
+    const MainControls &c = m_controls;
+    guarded([&] { c.data1->refresh(); });
+    guarded([&] { c.grid1->refresh(); });
+    guarded([&] { c.grid2->refresh(); });
+}
+
+} // namespace app

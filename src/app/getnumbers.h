@@ -1,0 +1,108 @@
+#pragma once
+
+#include <anchoring.h>
+
+#include "commands.h"
+#include "maincontrols.h"
+#include "programfolder.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+namespace app {
+
+class HelpWindow;
+class PreferencesDialog;
+class StatusWindow;
+class TrayIcon;
+class WelcomeWindow;
+
+// The main window: the list and prefix list tables, the controls of a retrieval, and every command.
+class GetNumbers : public QMainWindow
+{
+    Q_OBJECT
+    // The last outcome of the column check: true when the retrieval commands may be used.
+    Q_PROPERTY(bool retrievalReady READ retrievalReady NOTIFY retrievalReadyChanged)
+public:
+    static const QString MasterName;
+
+    explicit GetNumbers(ProgramFolder folder, bool autostart = false);
+    ~GetNumbers() override;
+
+    // The load steps. False when the master database cannot be opened: the engine's error has been
+    // shown and the program must end.
+    bool load();
+
+    const ProgramFolder &folder() const { return m_folder; }
+    QString masterPath() const;
+    const MainControls &controls() const { return m_controls; }
+    bool retrievalReady() const { return m_retrievalReady; }
+
+    // The status window, created hidden when there is none (it is deleted when closed).
+    StatusWindow *statusWindow();
+    PreferencesDialog *preferences() const { return m_preferences; }
+    // The welcome window, created hidden when there is none.
+    WelcomeWindow *welcomeWindow();
+    // Help > Help: shows the help window, created when there is none.
+    void showHelp();
+    HelpWindow *helpWindow() const;
+
+    // The column check (check_fields): enables or disables the retrieval commands and returns true when
+    // they were disabled.
+    bool checkFields();
+    void setBusyMarkVisible(bool visible);
+
+    // The tray icon (CreateIcon / DeleteIcon) and its mouse messages: 513 left press, 515 double-click.
+    void createIcon();
+    void deleteIcon();
+    void trayMessage(int number);
+
+    // Adds the tray icon, resets the run flags and shows the welcome window when it asks to be.
+    void firstUseStep();
+
+signals:
+    void retrievalReadyChanged(bool ready);
+
+protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void connectControls();
+
+    void pickListTable(int index);
+    void pickPrefixTable(int index);
+    void refreshListTable();
+    void showListTable(const QString &name);
+    void showListCount();
+    void newListTable();
+    void refillPickers();
+    void clearRunPlace();
+    void busyMarkClicked();
+    void statusAreaClicked();
+    void retrieveClicked();
+    void geocodeClicked();
+    void showPreferences();
+    void compactRepair();
+    void quit();
+    void followWindowState();
+
+    ProgramFolder m_folder;
+    bool m_autostart;
+    MainControls m_controls;
+    CommandControls m_commands;
+    ui::AnchorRecord m_anchors;
+    bool m_loaded = false;
+    bool m_retrievalReady = false;
+    TrayIcon *m_tray;
+    PreferencesDialog *m_preferences;
+    QPointer<StatusWindow> m_status;
+    QPointer<WelcomeWindow> m_welcome;
+    QPointer<HelpWindow> m_help;
+};
+
+} // namespace app

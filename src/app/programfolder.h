@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace app {
+
+// The folder the program reads and writes its files in (settings, master database, spool file, help).
+class ProgramFolder
+{
+public:
+    ProgramFolder() = default;
+    explicit ProgramFolder(QString path) : m_path(std::move(path)) {}
+
+    // $PROSPECTRA_HOME, else $XDG_DATA_HOME/prospectra, else ~/.local/share/prospectra.
+    static ProgramFolder locate();
+    // The installed templates: $PROSPECTRA_TEMPLATES, else <program dir>/../share/prospectra.
+    static QString templatesFolder();
+
+    QString path() const { return m_path; }
+    // The folder followed by a separator and the name.
+    QString filePath(const QString &name) const;
+
+    // A missing or empty folder is created and filled with a copy of every template file; a folder that
+    // already holds files is left alone, and no existing file is ever overwritten. False when the folder
+    // could not be made or a file could not be copied.
+    bool seed(const QString &templates) const;
+
+private:
+    QString m_path;
+};
+
+} // namespace app

@@ -1,0 +1,139 @@
+#include "programfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "testprint.h"
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Sets or clears environment variables for one test and puts them back.
+class Environment
+{
+public:
+    void set(const char *name, const QString &value)
+    {
+        remember(name);
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toLocal8Bit());
+    }
+    ~Environment()
+    {
+        for (const auto &[name, value] : m_saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+
+private:
+    void remember(const char *name)
+    {
+        for (const auto &saved : m_saved) {
+            if (saved.first == name)
+                return;
+        }
+        m_saved.append({name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray()});
+    }
+    QList<std::pair<const char *, QByteArray>> m_saved;
+};
+
+class Seeding : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        writeFile(templates.filePath("masterlist.mdb"), "master");
+        writeFile(templates.filePath("welcome.txt"), "news");
+        writeFile(templates.filePath("labels/label1.bmp"), "picture");
+        QFile::setPermissions(templates.filePath("masterlist.mdb"), QFile::ReadOwner);
+    }
+    QTemporaryDir templates;
+    QTemporaryDir homes;
+};
+
+} // namespace
+
+TEST(ProgramFolder, LocatedFromTheEnvironment)
+{
+    const struct {
+        const char *home;
+        const char *data;
+        QString folder;
+    } cases[] = {
+        {"/tmp/p home", "/tmp/data", "/tmp/p home"},
+        {nullptr, "/tmp/data", "/tmp/data/prospectra"},
+        {nullptr, nullptr, QDir::homePath() + "/.local/share/prospectra"},
+        {"", "", QDir::homePath() + "/.local/share/prospectra"},
+    };
+    for (const auto &c : cases) {
+        Environment env;
+        env.set("PROSPECTRA_HOME", c.home ? QString::fromLatin1(c.home) : QString());
+        env.set("XDG_DATA_HOME", c.data ? QString::fromLatin1(c.data) : QString());
+        EXPECT_EQ(ProgramFolder::locate().path(), c.folder) << (c.home ? c.home : "(unset)");
+    }
+    EXPECT_EQ(ProgramFolder("/a/b").filePath("prefs.ini"), "/a/b/prefs.ini");
+}
+
+TEST(ProgramFolder, TemplatesFolderCanBeOverridden)
+{
+    Environment env;
+    env.set("PROSPECTRA_TEMPLATES", "/opt/templates/");
+    EXPECT_EQ(ProgramFolder::templatesFolder(), "/opt/templates");
+    env.set("PROSPECTRA_TEMPLATES", QString());
+    EXPECT_TRUE(ProgramFolder::templatesFolder().endsWith("/share/prospectra"));
+}
+
+TEST_F(Seeding, MissingOrEmptyFolderGetsEveryTemplateFile)
+{
+    for (const QString &name : {QStringLiteral("missing/deeper"), QStringLiteral("empty")}) {
+        const ProgramFolder folder(homes.filePath(name));
+        if (name == "empty")
+            QDir().mkpath(folder.path());
+        ASSERT_TRUE(folder.seed(templates.path())) << name.toStdString();
+        EXPECT_EQ(readFile(folder.filePath("masterlist.mdb")), "master");
+        EXPECT_EQ(readFile(folder.filePath("welcome.txt")), "news");
+        EXPECT_EQ(readFile(folder.filePath("labels/label1.bmp")), "picture");
+        // A read-only template becomes a file the program can write.
+        EXPECT_TRUE(QFile::permissions(folder.filePath("masterlist.mdb")) & QFile::WriteOwner);
+    }
+}
+
+TEST_F(Seeding, FolderWithFilesIsLeftAlone)
+{
+    const ProgramFolder folder(homes.filePath("used"));
+    writeFile(folder.filePath("welcome.txt"), "mine");
+    ASSERT_TRUE(folder.seed(templates.path()));
+    EXPECT_EQ(readFile(folder.filePath("welcome.txt")), "mine");
+    // No master database is put next to the user's files: start-up then reports the engine's error.
+    EXPECT_FALSE(QFile::exists(folder.filePath("masterlist.mdb")));
+}
+
+TEST_F(Seeding, MissingTemplatesLeaveAnEmptyFolder)
+{
+    const ProgramFolder folder(homes.filePath("new"));
+    EXPECT_FALSE(folder.seed(homes.filePath("no templates")));
+    EXPECT_TRUE(QDir(folder.path()).exists());
+}

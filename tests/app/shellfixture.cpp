@@ -1,0 +1,58 @@
+#include "shellfixture.h"
+
+#include "runflags.h"
+
+#include <QFile>
+
+void ShellFixture::SetUp()
+{
+    freshHome();
+    ui::Dialogs::instance().setScripted(true);
+    ui::Dialogs::instance().clearQueues();
+    ui::Dialogs::instance().shown().clear();
+    app::runFlags() = {};
+    app::printOffsets() = {};
+}
+
+void ShellFixture::freshHome()
+{
+    window.reset();
+    m_home = std::make_unique<QTemporaryDir>();
+    MasterFixture::create(master());
+}
+
+void ShellFixture::TearDown()
+{
+    window.reset();
+    ui::Dialogs::instance().clearQueues();
+}
+
+void ShellFixture::writeHomeFile(const QString &name, const QByteArray &bytes) const
+{
+    QFile file(homeFile(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray ShellFixture::readHomeFile(const QString &name) const
+{
+    QFile file(homeFile(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+app::GetNumbers &ShellFixture::loadWindow()
+{
+    window = std::make_unique<app::GetNumbers>(app::ProgramFolder(homePath()));
+    EXPECT_TRUE(window->load());
+    return *window;
+}
+
+QStringList ShellFixture::messages() const
+{
+    QStringList texts;
+    for (const ui::ShownDialog &dialog : ui::Dialogs::instance().shown()) {
+        if (dialog.kind == ui::ShownDialog::Message)
+            texts << dialog.text;
+    }
+    return texts;
+}
