@@ -5,8 +5,11 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTabBar>
+#include <QToolBar>
 #include <QVariant>
 #include <QWidget>
 
@@ -21,7 +24,8 @@ bool keepsOwnParts(const QWidget *w)
     return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w) ||
            qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w) ||
            qobject_cast<const QTabBar *>(w) || qobject_cast<const QAbstractSlider *>(w) ||
-           qobject_cast<const QProgressBar *>(w);
+           qobject_cast<const QProgressBar *>(w) || qobject_cast<const QMenuBar *>(w) ||
+           qobject_cast<const QToolBar *>(w) || qobject_cast<const QStatusBar *>(w);
 }
 
 void collect(const QWidget *parent, QList<QWidget *> &controls)

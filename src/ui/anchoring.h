@@ -15,8 +15,8 @@ using AnchorRecord = QList<QPoint>;
 // in creation order (the order of QObject::children()). Left out: widgets that are windows of their
 // own (popups, menus, dialogs) and the inner parts of Qt's composite controls (scroll areas such as
 // grids, lists, text boxes and MDI areas; combo and spin boxes; line edits; tab bars; sliders;
-// progress bars), which Qt may create later and would shift the pairing. The composite control
-// itself is a control.
+// progress bars; menu, tool and status bars), which Qt may create later and would shift the
+// pairing. The composite control itself is a control.
 QList<QWidget *> anchorControls(QWidget *window);
 
 AnchorRecord recordAnchors(QWidget *window, int width, int height);

@@ -220,9 +220,12 @@ QStringList dumpProperties(const Located &target)
         if (std::optional<QString> value = p.read(target))
             lines << QStringLiteral("%1 = %2").arg(QLatin1String(p.name), *value);
     }
-    for (const QByteArray &dynamic : target.object->dynamicPropertyNames())
+    for (const QByteArray &dynamic : target.object->dynamicPropertyNames()) {
+        if (dynamic.startsWith("_q_"))
+            continue; // Qt's own bookkeeping
         lines << QStringLiteral("%1 = %2").arg(QString::fromUtf8(dynamic),
                                                variantText(target.object->property(dynamic)));
+    }
     if (target.isWindow()) {
         QStringList names;
         for (const QWidget *w : target.window->findChildren<QWidget *>()) {

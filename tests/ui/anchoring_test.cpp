@@ -3,6 +3,7 @@
 #include "anchoring.h"
 
 #include <QFrame>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -49,6 +50,9 @@ protected:
         add(grid, "grdList", "sy", {300, 100, 90, 90});
         afterGrid = new QPushButton(&window);
         add(afterGrid, "btnAfterGrid", "rx", {300, 195, 80, 20});
+        auto *menus = new QMenuBar(&window);
+        menus->setObjectName("mnuBar");
+        menus->addMenu("&File")->addAction("Open");
     }
 
     static void add(QWidget *w, const char *name, const char *tag, QRect rect)
@@ -80,14 +84,14 @@ TEST_F(AnchoredWindow, EnumeratesControlsDepthFirstWithoutInnerParts)
     QStringList expected;
     for (const Control &c : controls)
         expected << QLatin1String(c.name);
-    expected << "fraBox" << "inFrame" << "grdList" << "btnAfterGrid";
+    expected << "fraBox" << "inFrame" << "grdList" << "btnAfterGrid" << "mnuBar";
     EXPECT_EQ(names, expected);
 }
 
 TEST_F(AnchoredWindow, RecordsDistancesToTheWindowEdges)
 {
     const ui::AnchorRecord record = ui::recordAnchors(&window, 400, 300);
-    ASSERT_EQ(record.size(), controls.size() + 4);
+    ASSERT_EQ(record.size(), controls.size() + 5);
     EXPECT_EQ(record[0], QPoint(400 - 380, 300 - 30)); // btnRx
     // Inside the frame: its own position, the window's size.
     EXPECT_EQ(record[controls.size() + 1], QPoint(400 - 110, 300 - 30));
