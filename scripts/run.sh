@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Prospectra. Until the main window exists this opens the SQL front end on the
-# master database in the program folder: give it an SQL text as the argument.
+# Sets up, builds and starts Prospectra on the desktop. Its files live in the program folder:
+# $PROSPECTRA_HOME, else $XDG_DATA_HOME/prospectra, else ~/.local/share/prospectra (seeded on first start).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh >/dev/null
-home="${PROSPECTRA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/prospectra}"
-mkdir -p "$home"
-master="$home/masterlist.mdb"
-if [ ! -f "$master" ]; then
-    ./build/bin/prospectra-sql --create "$master"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "No desktop to show the program on: run it in a desktop session (or set DISPLAY)." >&2
+    exit 1
 fi
-exec ./build/bin/prospectra-sql "$master" "${1:-SELECT count(*) AS tables FROM PSysTables}"
+exec ./build/bin/prospectra "$@"

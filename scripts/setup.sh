@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libsqlite3-dev sqlite3 mdbtools-dev
+    qt6-base-dev qt6-qpa-plugins libsqlite3-dev sqlite3 mdbtools-dev
     libgtest-dev libphonenumber-dev
     fonts-dejavu-core fontconfig poppler-utils
 )
