@@ -119,7 +119,9 @@ bool GetNumbers::load()
     const MainControls &c = m_controls;
     // Settings go into the preferences dialog, loaded hidden now; a missing file applies empty items.
     m_preferences = new PreferencesDialog(m_folder);
-    guarded([&] { m_preferences->applyItems(readPreferenceItems(m_folder.filePath(QStringLiteral("prefs.ini")))); });
+    guarded([&] {
+        m_preferences->applyItems(readPreferenceItems(m_folder.filePath(QStringLiteral("prefs.ini"))));
+    });
     m_preferences->applyOffsets();
 
     try {
@@ -217,8 +219,7 @@ void GetNumbers::pickPrefixTable(int index)
 
 void GetNumbers::newListTable()
 {
-    const QString name =
-        ui::Dialogs::instance().input(this, QStringLiteral("Please enter New Table Name:"));
+    const QString name = ui::Dialogs::instance().input(this, QStringLiteral("Please enter New Table Name:"));
     try {
         createListTable(masterPath(), name);
     } catch (const db::EngineError &error) {
@@ -388,8 +389,9 @@ void GetNumbers::showPreferences()
 
 void GetNumbers::compactRepair()
 {
-    if (!ui::Dialogs::instance().confirm(this, QStringLiteral("This will close prospectra, and could take several "
-                                                              "minutes.  Are you sure you want to continue?")))
+    if (!ui::Dialogs::instance().confirm(this,
+                                         QStringLiteral("This will close prospectra, and could take several "
+                                                        "minutes.  Are you sure you want to continue?")))
         return;
     // The compact program gets the file to itself.
     m_controls.data1->closeDatabase();

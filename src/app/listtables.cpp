@@ -26,11 +26,12 @@ QStringList userTableNames(const db::Database &database)
 
 QString listColumnsSql(const QString &listTable)
 {
-    return QStringLiteral("SELECT [ln], [fn], [mi], [gs], [sn], [stnum], [stdir], [stnam], [ud], [un], [c], [s], "
-                          "[z], [z4], [p], [ac], [Date], [Street Address], [City Name], [State Abbreviation], "
-                          "[Zip Code], [MSA Code], [State Code], [County Code], [Tract / BNA Code], [name], "
-                          "[firstname], [firstname spousename], [formated phone], [address], [zip4], [index] "
-                          "FROM [") +
+    return QStringLiteral(
+               "SELECT [ln], [fn], [mi], [gs], [sn], [stnum], [stdir], [stnam], [ud], [un], [c], [s], "
+               "[z], [z4], [p], [ac], [Date], [Street Address], [City Name], [State Abbreviation], "
+               "[Zip Code], [MSA Code], [State Code], [County Code], [Tract / BNA Code], [name], "
+               "[firstname], [firstname spousename], [formated phone], [address], [zip4], [index] "
+               "FROM [") +
            listTable + QStringLiteral("];");
 }
 
@@ -46,7 +47,8 @@ bool checkFields(const QString &masterPath, const QString &listTable, const QStr
         const db::Database master = openMaster(masterPath);
         // Opening is the check: a missing table or column fails here. Forward-only reads no rows.
         db::Recordset list = master.openRecordset(listColumnsSql(listTable), db::RecordsetType::ForwardOnly);
-        db::Recordset prefix = master.openRecordset(prefixColumnsSql(prefixTable), db::RecordsetType::ForwardOnly);
+        db::Recordset prefix =
+            master.openRecordset(prefixColumnsSql(prefixTable), db::RecordsetType::ForwardOnly);
         return false;
     } catch (const db::EngineError &) {
         return true;

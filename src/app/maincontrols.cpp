@@ -21,7 +21,18 @@ namespace {
 
 enum class Kind { Grid, Data, Frame, Picker, Button, Label, TextBox, Option, Check, Picture, RichText };
 
-enum class Picture { None, Program, Busy, Error, Connection0, Connection1, Connection2, Request0, Request1, Request2 };
+enum class Picture {
+    None,
+    Program,
+    Busy,
+    Error,
+    Connection0,
+    Connection1,
+    Connection2,
+    Request0,
+    Request1,
+    Request2
+};
 
 struct ControlSpec {
     const char *name;
@@ -75,7 +86,8 @@ const ControlSpec Design[] = {
     {"Command5", Kind::Button, nullptr, "Print", "rXY", 10455, 4935, 1095, 375},
     {"cmdGetPhonNumbers", Kind::Button, nullptr, "Retrieve", "rXY", 8145, 5355, 1650, 375, false,
      "Retrieve List from internet"},
-    {"Command6", Kind::Button, nullptr, "Geocode", "rXY", 9900, 5355, 1650, 375, false, "Geocode List via Internet"},
+    {"Command6", Kind::Button, nullptr, "Geocode", "rXY", 9900, 5355, 1650, 375, false,
+     "Geocode List via Internet"},
     {"Picture1", Kind::Picture, nullptr, "", "", 0, 0, 480, 480, true, "", Picture::Program},
     {"txtURL", Kind::TextBox, nullptr, "", "", 0, 0, 2400, 285, true},
     {"Text3", Kind::TextBox, nullptr, "", "", 0, 0, 2400, 285, true},
@@ -96,7 +108,8 @@ QPixmap pictureOf(Picture picture)
     case Picture::Error:
         return transferIcon(TransferIcon::Error);
     default:
-        return transferIcon(TransferIcon(int(TransferIcon::Connection0) + int(picture) - int(Picture::Connection0)));
+        return transferIcon(
+            TransferIcon(int(TransferIcon::Connection0) + int(picture) - int(Picture::Connection0)));
     }
     return QPixmap();
 }

@@ -132,13 +132,15 @@ PreferencesDialog::PreferencesDialog(ProgramFolder folder, QWidget *parent)
     caption(offset, "Label5", "Vert", ui::twipsRect(120, 585, 600, 255));
     m_vertical = place(new QLineEdit(offset), "Text2", ui::twipsRect(780, 555, 1290, 285));
 
-    auto *font = place(new QGroupBox(QStringLiteral("Font"), this), "Frame3", ui::twipsRect(120, 1500, 3300, 960));
+    auto *font =
+        place(new QGroupBox(QStringLiteral("Font"), this), "Frame3", ui::twipsRect(120, 1500, 3300, 960));
     caption(font, "Label6", "Name", ui::twipsRect(120, 285, 600, 255));
     m_fontName = place(new QComboBox(font), "Combo2", ui::twipsRect(720, 255, 2460, 315));
     caption(font, "Label7", "Size", ui::twipsRect(120, 615, 600, 255));
     m_fontSize = place(new QComboBox(font), "Combo3", ui::twipsRect(720, 585, 900, 315));
 
-    auto *ok = place(new QPushButton(QStringLiteral("OK"), this), "Command1", ui::twipsRect(3540, 2040, 1050, 375));
+    auto *ok =
+        place(new QPushButton(QStringLiteral("OK"), this), "Command1", ui::twipsRect(3540, 2040, 1050, 375));
     connect(ok, &QPushButton::clicked, this, &PreferencesDialog::save);
 
     m_paperSize->addItems(paperSizes());
@@ -168,8 +170,8 @@ void PreferencesDialog::applyOffsets()
 
 Preferences PreferencesDialog::preferences() const
 {
-    return {m_paperSize->currentIndex(), m_quality->value(), m_horizontal->text(), m_vertical->text(),
-            m_fontName->currentIndex(), m_fontSize->currentIndex()};
+    return {m_paperSize->currentIndex(), m_quality->value(),         m_horizontal->text(),
+            m_vertical->text(),          m_fontName->currentIndex(), m_fontSize->currentIndex()};
 }
 
 int PreferencesDialog::printQuality() const

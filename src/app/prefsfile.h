@@ -10,7 +10,7 @@ namespace app {
 
 // The six settings of prefs.ini, in file order.
 struct Preferences {
-    int paperSize = 0;  // index in the paper size list, -1 for none
+    int paperSize = 0; // index in the paper size list, -1 for none
     int printQuality = 0;
     QString horizontalOffset; // as typed
     QString verticalOffset;   // as typed

@@ -62,7 +62,8 @@ QPixmap transferIcon(TransferIcon icon)
         return pixmap;
     }
     const bool connection = icon <= TransferIcon::Connection2;
-    const int stage = connection ? int(icon) - int(TransferIcon::Connection0) : int(icon) - int(TransferIcon::Request0);
+    const int stage =
+        connection ? int(icon) - int(TransferIcon::Connection0) : int(icon) - int(TransferIcon::Request0);
     const QColor colour = connection ? QColor(0x20, 0x90, 0x40) : QColor(0x20, 0x60, 0xc0);
     p.setPen(Qt::NoPen);
     for (int dot = 0; dot < 3; ++dot) {

@@ -51,8 +51,8 @@ StatusWindow::StatusWindow(QWidget *mainWindow)
     m_upperBar = bar(this, "ProgressBar2", ui::twipsRect(120, 780, 2985, 255));
     m_upperBar->hide();
     m_lowerBar = bar(this, "ProgressBar1", ui::twipsRect(120, 1140, 2985, 255));
-    m_counter = label(this, "Label3", QStringLiteral("Label3"), ui::twipsRect(120, 1140, 2985, 255),
-                      Qt::AlignCenter);
+    m_counter =
+        label(this, "Label3", QStringLiteral("Label3"), ui::twipsRect(120, 1140, 2985, 255), Qt::AlignCenter);
     m_counter->hide();
     m_button = new QPushButton(QStringLiteral("Stop"), this);
     m_button->setObjectName(QStringLiteral("Command1"));

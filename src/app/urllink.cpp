@@ -69,8 +69,7 @@ void URLLink::loadProperties(const QVariantMap &properties)
     const QVariant text = properties.value(QStringLiteral("Text"), DefaultText);
     const QVariant url = properties.value(QStringLiteral("URL"), DefaultUrl);
     const QVariant tip = properties.value(QStringLiteral("ShowToolTip"), false);
-    const bool readable = text.canConvert<QString>() && url.canConvert<QString>() &&
-                          tip.canConvert<bool>();
+    const bool readable = text.canConvert<QString>() && url.canConvert<QString>() && tip.canConvert<bool>();
     setText(readable ? text.toString() : DefaultText);
     setUrl(readable ? url.toString() : DefaultUrl);
     setShowToolTip(readable && tip.toBool());
@@ -98,9 +97,9 @@ void URLLink::open()
         return;
     ui::setBusyPointer();
     if (const std::optional<ShellError> error = shellOpen(QUrl::fromUserInput(url))) {
-        ui::Dialogs::instance().notice(this, QStringLiteral("Unable to load '") + url + QStringLiteral("' : ") +
-                                                 error->description + QStringLiteral(" (Error ") +
-                                                 QString::number(error->number) + QLatin1Char(')'));
+        ui::Dialogs::instance().notice(
+            this, QStringLiteral("Unable to load '") + url + QStringLiteral("' : ") + error->description +
+                      QStringLiteral(" (Error ") + QString::number(error->number) + QLatin1Char(')'));
     }
     ui::setDefaultPointer();
 }

@@ -40,7 +40,8 @@ protected:
 TEST_F(ListTables, PickersOfferPlainTablesOnly)
 {
     // Catalogue order; system tables and the saved query stay out.
-    EXPECT_EQ(userTableNames(open()), QStringList({"imported", "Named", "noPage", "phonebook", "prefixlist"}));
+    const QStringList tables = {"imported", "Named", "noPage", "phonebook", "prefixlist"};
+    EXPECT_EQ(userTableNames(open()), tables);
 }
 
 TEST_F(ListTables, ColumnCheckGatesRetrieval)
@@ -66,10 +67,10 @@ TEST_F(ListTables, ColumnCheckGatesRetrieval)
 TEST_F(ListTables, ColumnCheckTextsAreTheRunsColumns)
 {
     EXPECT_EQ(listColumnsSql("my list"),
-              "SELECT [ln], [fn], [mi], [gs], [sn], [stnum], [stdir], [stnam], [ud], [un], [c], [s], [z], [z4], "
-              "[p], [ac], [Date], [Street Address], [City Name], [State Abbreviation], [Zip Code], [MSA Code], "
-              "[State Code], [County Code], [Tract / BNA Code], [name], [firstname], [firstname spousename], "
-              "[formated phone], [address], [zip4], [index] FROM [my list];");
+              "SELECT [ln], [fn], [mi], [gs], [sn], [stnum], [stdir], [stnam], [ud], [un], [c], [s], [z], "
+              "[z4], [p], [ac], [Date], [Street Address], [City Name], [State Abbreviation], [Zip Code], "
+              "[MSA Code], [State Code], [County Code], [Tract / BNA Code], [name], [firstname], "
+              "[firstname spousename], [formated phone], [address], [zip4], [index] FROM [my list];");
     EXPECT_EQ(prefixColumnsSql("p"), "SELECT ac, pre, done, [Last Update], XX, page FROM [p];");
 }
 
@@ -92,8 +93,10 @@ TEST_F(ListTables, NewListTableCopiesPhonebooksColumns)
     EXPECT_FALSE(checkFields(master, "second list", "prefixlist"));
 
     // The counter starts at 1 and text columns take empty text.
-    MasterFixture::execute(master, {"INSERT INTO [second list] (ln, fn, [Street Address]) VALUES ('', 'x', '')",
-                                    "INSERT INTO [second list] (ln) VALUES ('y')"});
+    MasterFixture::execute(master, {
+        "INSERT INTO [second list] (ln, fn, [Street Address]) VALUES ('', 'x', '')",
+        "INSERT INTO [second list] (ln) VALUES ('y')",
+    });
     EXPECT_EQ(MasterFixture::scalar(master, "SELECT Min([index]) FROM [second list]").toInt(), 1);
     EXPECT_EQ(MasterFixture::scalar(master, "SELECT Max([index]) FROM [second list]").toInt(), 2);
     EXPECT_EQ(MasterFixture::scalar(master, "SELECT Count(*) FROM [second list] WHERE ln = ''").toInt(), 1);

@@ -83,7 +83,8 @@ TEST_F(MainWindow, LoadShowsTheDefaultTables)
 TEST_F(MainWindow, CommandsWithoutTheirWindowsStayDisabled)
 {
     loadWindow();
-    for (const char *button : {"Command2", "Command4", "Command5", "cmdGetPhonNumbers", "Command6", "Command3"})
+    for (const char *button :
+         {"Command2", "Command4", "Command5", "cmdGetPhonNumbers", "Command6", "Command3"})
         EXPECT_FALSE(control(button)->isEnabled()) << button;
     for (const char *name : {"mnuImport", "mnuExport", "mnuSimpleQuery", "mnuAdvancedQuery", "mnuPrefixList",
                              "mnuDatabase", "mnuDupeFinder", "mnuFindUnmatch", "mnuRetrieve", "mnuGeocode",
@@ -262,6 +263,24 @@ TEST_F(MainWindow, StatusAreaShowsTheWindowOnlyForARun)
     EXPECT_TRUE(status->isHidden());
 }
 
+TEST_F(MainWindow, MinimisingFollowsTheRun)
+{
+    GetNumbers &w = loadWindow();
+    w.show();
+    StatusWindow *status = w.statusWindow();
+    status->showForRun();
+    w.showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(status->isHidden());
+    // Without a tray icon to bring it back, the minimised main window is not hidden.
+    EXPECT_FALSE(w.isHidden());
+    w.trayMessage(TrayIcon::LeftButtonDoubleClick);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(status->isVisible());
+}
+
 TEST_F(MainWindow, BusyMarkClickStops)
 {
     GetNumbers &w = loadWindow();
@@ -363,8 +382,8 @@ TEST_F(MainWindow, CompactAnsweredNoKeepsRunning)
     w.show();
     ui::Dialogs::instance().queueAnswer(ui::Answer::No);
     entry("mnuCompact")->trigger();
-    EXPECT_EQ(messages(), QStringList{"This will close prospectra, and could take several minutes.  Are you sure "
-                                      "you want to continue?"});
+    EXPECT_EQ(messages(), QStringList{"This will close prospectra, and could take several minutes.  "
+                                      "Are you sure you want to continue?"});
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(control<ui::DataSource>("Data1")->isOpen());
 }

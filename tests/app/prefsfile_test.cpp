@@ -54,13 +54,19 @@ TEST(PrefsFile, ReadsItemsWithTheHolderRules)
         PreferenceItems items;
     } cases[] = {
         {"missing file", nullptr, {"", "", "", "", "", ""}},
-        {"as written", " 3 \r\n 2 \r\n0.25\r\n-0.5\r\n 17 \r\n 4 \r\n", {"3 ", "2 ", "0.25", "-0.5", "17 ", "4 "}},
+        {"as written",
+         " 3 \r\n 2 \r\n0.25\r\n-0.5\r\n 17 \r\n 4 \r\n",
+         {"3 ", "2 ", "0.25", "-0.5", "17 ", "4 "}},
         {"empty offsets", " 0 \r\n 1 \r\n\r\n\r\n 0 \r\n 0 \r\n", {"0 ", "1 ", "", "", "0 ", "0 "}},
         // The horizontal offset typed as "0,5" is two items: everything after it moves one place on.
-        {"comma in an offset", " 3 \r\n 2 \r\n0,5\r\n0.1\r\n 7 \r\n 4 \r\n", {"3 ", "2 ", "0", "5", "0.1", "7 "}},
+        {"comma in an offset",
+         " 3 \r\n 2 \r\n0,5\r\n0.1\r\n 7 \r\n 4 \r\n",
+         {"3 ", "2 ", "0", "5", "0.1", "7 "}},
         {"short file repeats its last item", " 5 \r\n 2 \r\n", {"5 ", "2 ", "2 ", "2 ", "2 ", "2 "}},
         {"empty file", "", {"", "", "", "", "", ""}},
-        {"quoted offset keeps its comma", " 1 \r\n 2 \r\n\"0,5\"\r\n1\r\n 3 \r\n 4 \r\n", {"1 ", "2 ", "0,5", "1", "3 ", "4 "}},
+        {"quoted offset keeps its comma",
+         " 1 \r\n 2 \r\n\"0,5\"\r\n1\r\n 3 \r\n 4 \r\n",
+         {"1 ", "2 ", "0,5", "1", "3 ", "4 "}},
     };
     for (const auto &c : cases) {
         QTemporaryDir dir;
@@ -99,7 +105,9 @@ TEST(PrefsFile, ConvertsItemsToNumbers)
     const struct {
         const char *text;
         std::optional<double> inches;
-    } offsets[] = {{"0.25", 0.25}, {" -1 ", -1.0}, {"", std::nullopt}, {"abc", std::nullopt}, {"0,5", std::nullopt}};
+    } offsets[] = {
+        {"0.25", 0.25}, {" -1 ", -1.0}, {"", std::nullopt}, {"abc", std::nullopt}, {"0,5", std::nullopt},
+    };
     for (const auto &c : offsets)
         EXPECT_EQ(offsetValue(QString::fromLatin1(c.text)), c.inches) << c.text;
 }

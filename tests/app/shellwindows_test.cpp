@@ -87,9 +87,14 @@ TEST_F(ShellWindows, StartUpAppliesPrefsIni)
         double horizontal, vertical;
     } cases[] = {
         {"missing", nullptr, {0, PreferencesDialog::LowestQuality, "", "", 0, 0}, 0, 0},
-        {"as saved", " 3 \r\n 2 \r\n0.25\r\n-0.5\r\n 1 \r\n 4 \r\n", {3, 2, "0.25", "-0.5", 1, 4}, 0.25, -0.5},
+        {"as saved", " 3 \r\n 2 \r\n0.25\r\n-0.5\r\n 1 \r\n 4 \r\n", {3, 2, "0.25", "-0.5", 1, 4}, 0.25,
+         -0.5},
         {"comma in an offset", " 3 \r\n 2 \r\n0,5\r\n0.1\r\n 1 \r\n 4 \r\n", {3, 2, "0", "5", 0, 1}, 0, 5},
-        {"no selection and a text offset", "-1 \r\n 4 \r\nabc\r\n1\r\n-1 \r\n 99 \r\n", {-1, 4, "abc", "1", -1, 0}, 0, 1},
+        {"no selection and a text offset",
+         "-1 \r\n 4 \r\nabc\r\n1\r\n-1 \r\n 99 \r\n",
+         {-1, 4, "abc", "1", -1, 0},
+         0,
+         1},
         {"short", " 5 \r\n 3 \r\n", {5, 3, "3 ", "3 ", 3, 3}, 3, 3},
     };
     for (const auto &c : cases) {
@@ -125,7 +130,8 @@ TEST_F(ShellWindows, PreferencesOkWritesTheFileAndHides)
     printOffsets().vertical = 2;
     child<QPushButton>(d, "Command1")->click();
     EXPECT_TRUE(d->isHidden());
-    EXPECT_EQ(readHomeFile("prefs.ini"), QByteArray(" 8 \r\n 3 \r\n0.125\r\nnot a number\r\n-1 \r\n 15 \r\n"));
+    const QByteArray saved(" 8 \r\n 3 \r\n0.125\r\nnot a number\r\n-1 \r\n 15 \r\n");
+    EXPECT_EQ(readHomeFile("prefs.ini"), saved);
     EXPECT_EQ(printOffsets().horizontal, 0.125);
     EXPECT_EQ(printOffsets().vertical, 2); // not a number: unchanged
 
@@ -133,7 +139,7 @@ TEST_F(ShellWindows, PreferencesOkWritesTheFileAndHides)
     d->show();
     child<QLineEdit>(d, "Text1")->setText("9");
     d->reject();
-    EXPECT_EQ(readHomeFile("prefs.ini"), QByteArray(" 8 \r\n 3 \r\n0.125\r\nnot a number\r\n-1 \r\n 15 \r\n"));
+    EXPECT_EQ(readHomeFile("prefs.ini"), saved);
 }
 
 TEST_F(ShellWindows, HelpShowsOneItemALine)
@@ -144,8 +150,10 @@ TEST_F(ShellWindows, HelpShowsOneItemALine)
         QString shown;
     } cases[] = {
         {"plain lines", "First line\r\nSecond line\r\n", "First line\nSecond line\n"},
-        {"a comma splits a line", "Pick a table, then press Refresh\r\n", "Pick a table\nthen press Refresh\n"},
-        {"a quoted line loses its quotes and the rest", "\"Quoted, kept\" lost\r\nnext\r\n", "Quoted, kept\nnext\n"},
+        {"a comma splits a line", "Pick a table, then press Refresh\r\n",
+         "Pick a table\nthen press Refresh\n"},
+        {"a quoted line loses its quotes and the rest", "\"Quoted, kept\" lost\r\nnext\r\n",
+         "Quoted, kept\nnext\n"},
         {"leading blanks go", "   indented\n", "indented\n"},
     };
     for (const auto &c : cases) {
@@ -277,7 +285,11 @@ TEST(URLLink, SavedPropertiesOmitDefaults)
     } cases[] = {
         {"nothing saved", {}, URLLink::DefaultText, URLLink::DefaultUrl, false},
         {"all saved", {{"Text", "Terms"}, {"URL", "x.htm"}, {"ShowToolTip", true}}, "Terms", "x.htm", true},
-        {"unreadable", {{"Text", QVariantList{1, 2}}, {"URL", "y.htm"}}, URLLink::DefaultText, URLLink::DefaultUrl, false},
+        {"unreadable",
+         {{"Text", QVariantList{1, 2}}, {"URL", "y.htm"}},
+         URLLink::DefaultText,
+         URLLink::DefaultUrl,
+         false},
     };
     for (const auto &c : cases) {
         URLLink loaded;

@@ -83,7 +83,8 @@ TEST(StartUp, MasterDatabaseThatCannotBeOpenedEndsTheProgram)
         ASSERT_NE(error, "<opened>") << c.what;
         const ProgramRun run = runProgram(PROSPECTRA_BIN, home.path(), "expect GetNumbers visible true\n");
         EXPECT_EQ(run.exitCode, 1) << c.what;
-        EXPECT_TRUE(run.output.contains("message: " + error + " -> OK")) << c.what << "\n" << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("message: " + error + " -> OK"))
+            << c.what << "\n" << run.output.toStdString();
         EXPECT_FALSE(run.output.contains("step 1:")) << c.what;
     }
 }
@@ -101,8 +102,9 @@ TEST(StartUp, CompactEndsTheProgramEvenWithoutTheCompactProgram)
                                "menu GetNumbers \"Tools>Compact/Repair Database\"\n"
                                "wait 20000\n");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.output.contains("message: This will close prospectra, and could take several minutes.  Are you "
-                                    "sure you want to continue? -> Yes"))
+    EXPECT_TRUE(run.output.contains("message: This will close prospectra, and could take several minutes.  "
+                                    "Are you sure you want to continue? -> Yes"))
         << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("The program ended before the script finished.")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("The program ended before the script finished."))
+        << run.output.toStdString();
 }
