@@ -596,7 +596,15 @@ void Recordset::setValue(int index, const QVariant &value)
     const ColumnInfo &c = d.columns[index];
     if (c.sourceField.isEmpty() || c.autoIncrement)
         raise(Err::FieldNotUpdatable);
-    d.buffer[index] = c.typed ? convertForField(value, c.type) : value;
+    QVariant converted = c.typed ? convertForField(value, c.type) : value;
+    // A text longer than its column is refused as it is assigned, so guarded assignments leave out only
+    // that column instead of losing the whole row on Update. Sizes count characters, as length() does.
+    if (c.typed && c.type == FieldType::Text && c.size > 0 && converted.typeId() == QMetaType::QString) {
+        const QString text = converted.toString();
+        if (text.size() > c.size && text.toUcs4().size() > c.size)
+            raise(Err::FieldTooSmall);
+    }
+    d.buffer[index] = std::move(converted);
     d.dirty[index] = true;
 }
 
