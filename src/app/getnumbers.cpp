@@ -83,6 +83,11 @@ GetNumbers::GetNumbers(ProgramFolder folder, bool autostart)
 
 GetNumbers::~GetNumbers()
 {
+    // While children go, an editable picker losing the focus reports a pick; nothing may answer it.
+    for (QComboBox *picker : {m_controls.listPicker, m_controls.prefixPicker}) {
+        picker->disconnect(this);
+        picker->removeEventFilter(this);
+    }
     // The other windows are windows of their own, not children.
     delete m_status;
     delete m_welcome;

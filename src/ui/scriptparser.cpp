@@ -21,6 +21,9 @@ bool splitStepLine(const QString &line, QStringList *words, QString *why)
                 if (c == '\\' && i + 1 < n && (line[i + 1] == '"' || line[i + 1] == '\\')) {
                     word += line[i + 1];
                     i += 2;
+                } else if (c == '\\' && i + 1 < n && line[i + 1] == 'n') {
+                    word += QLatin1Char('\n'); // multi-line texts are compared with \n for each break
+                    i += 2;
                 } else if (c == '"') {
                     ++i;
                     closed = true;

@@ -174,6 +174,30 @@ StepOutcome screenshotStep(const Options &options, const Args &args)
     return StepOutcome::done();
 }
 
+// Sets a window's size in pixels, as dragging its border would.
+StepOutcome resizeStep(const Args &args)
+{
+    QWidget *window = findWindow(args[0]);
+    if (!window)
+        return StepOutcome::failed(QStringLiteral("no window %1").arg(args[0]));
+    bool okWidth = false;
+    bool okHeight = false;
+    const int width = args[1].toInt(&okWidth);
+    const int height = args[2].toInt(&okHeight);
+    if (!okWidth || !okHeight || width <= 0 || height <= 0)
+        return StepOutcome::failed(QStringLiteral("resize takes a width and a height in pixels"));
+    QMetaObject::invokeMethod(
+        window,
+        [window, width, height] {
+            // A window of fixed size is fixed for the user, not for the script.
+            window->setMinimumSize(0, 0);
+            window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            window->resize(width, height);
+        },
+        Qt::QueuedConnection);
+    return StepOutcome::done();
+}
+
 StepOutcome dumpStep(const Args &args)
 {
     const Located target = locate(args[0]);
@@ -225,6 +249,8 @@ const QList<StepKind> &stepKinds()
         {"sql", 3, 3, "sql FILE \"SQL\" EXPECTED", sqlStep},
         {"wait", 1, 1, "wait MS", [](const Options &, const Args &a) { return waitStep(a); }},
         {"screenshot", 2, 2, "screenshot WINDOW FILE.png", screenshotStep},
+        {"resize", 3, 3, "resize WINDOW WIDTH HEIGHT",
+         [](const Options &, const Args &a) { return resizeStep(a); }},
         {"dump", 1, 1, "dump PATH", [](const Options &, const Args &a) { return dumpStep(a); }},
     };
     return kinds;

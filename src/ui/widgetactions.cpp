@@ -61,6 +61,15 @@ void postMouseAction(QWidget *target, QPoint pos, MouseAction action)
             target, new QContextMenuEvent(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos)));
 }
 
+// A mouse press or typing focuses the control first, as it would for a user, so focus handlers run.
+void focusAsUser(QWidget *w)
+{
+    if (!(w->focusPolicy() & Qt::ClickFocus) || w->hasFocus())
+        return;
+    w->window()->activateWindow();
+    w->setFocus(Qt::MouseFocusReason);
+}
+
 // Brings the item into view and returns its centre in the view's viewport.
 QString itemPoint(QAbstractItemView *view, const QString &item, QPoint *pos)
 {
@@ -157,11 +166,15 @@ QString mouseOn(QObject *control, MouseAction action, const QString &item)
         return mouseOnItem(control, action, item);
     if (auto *button = qobject_cast<QAbstractButton *>(w); button && action == MouseAction::Click) {
         // A button's click whatever its shape: the press point of a check box may miss its label.
-        later(button, [button] { button->click(); });
+        later(button, [button] {
+            focusAsUser(button);
+            button->click();
+        });
         return QString();
     }
     auto *view = qobject_cast<QAbstractItemView *>(w);
     QWidget *target = view ? view->viewport() : w;
+    later(w, [w] { focusAsUser(w); });
     postMouseAction(target, target->rect().center(), action);
     return QString();
 }
@@ -194,7 +207,10 @@ QString typeInto(QObject *control, const QString &text)
         return QStringLiteral("not a text box or editable combo box");
     if (edit->isReadOnly())
         return QStringLiteral("read-only");
-    later(edit, [edit, text] { typeKeys(edit, text); });
+    later(edit, [w, edit, text] {
+        focusAsUser(w);
+        typeKeys(edit, text);
+    });
     return QString();
 }
 
@@ -210,6 +226,7 @@ QString selectItem(QObject *control, const QString &item)
             return why;
         const int row = index.row();
         later(combo, [combo, row] {
+            focusAsUser(combo);
             combo->setCurrentIndex(row);
             emit combo->activated(row);
             emit combo->textActivated(combo->itemText(row));

@@ -150,6 +150,19 @@ std::optional<QString> ticked(const Located &t)
     return tickedItems(t.object).join(QLatin1Char('|'));
 }
 
+// Place and size in pixels, in the coordinates of the control's container.
+std::optional<QString> geometryPart(const Located &t, int (QRect::*part)() const)
+{
+    auto *w = qobject_cast<const QWidget *>(t.object);
+    if (!w)
+        return std::nullopt;
+    return QString::number((w->geometry().*part)());
+}
+std::optional<QString> left(const Located &t) { return geometryPart(t, &QRect::x); }
+std::optional<QString> top(const Located &t) { return geometryPart(t, &QRect::y); }
+std::optional<QString> width(const Located &t) { return geometryPart(t, &QRect::width); }
+std::optional<QString> height(const Located &t) { return geometryPart(t, &QRect::height); }
+
 struct KnownProperty {
     const char *name;
     Reader read;
@@ -160,7 +173,8 @@ const QList<KnownProperty> &knownProperties()
     static const QList<KnownProperty> known = {
         {"text", controlText}, {"caption", caption}, {"enabled", enabled}, {"visible", visible},
         {"checked", checked},  {"count", count},     {"index", index},     {"current", current},
-        {"selected", selected}, {"ticked", ticked},
+        {"selected", selected}, {"ticked", ticked},  {"left", left},       {"top", top},
+        {"width", width},       {"height", height},
     };
     return known;
 }

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
@@ -213,6 +214,40 @@ dump TestForm/cboPick
     EXPECT_TRUE(r.output.startsWith("step 2: click TestForm/cmdGo\n")) << r.output.toStdString();
     EXPECT_TRUE(r.output.contains("  count = 3\n")) << "dump lists the properties";
     EXPECT_TRUE(r.output.endsWith("script passed\n"));
+}
+
+TEST_F(Driver, FocusResizeAndLineBreaks)
+{
+    // A control clicked or typed into takes the focus first, as under a user's hand.
+    int focused = 0;
+    struct FocusCounter : QObject {
+        int *count;
+        explicit FocusCounter(int *c) : count(c) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::FocusIn)
+                ++*count;
+            return false;
+        }
+    } counter(&focused);
+    window.pick->installEventFilter(&counter);
+    window.out->setText("one\ntwo");
+    const RunResult r = run(R"(click TestForm/txtName
+select TestForm/cboPick Red
+expect TestForm/lblOut text "picked 0"
+resize TestForm 340 620
+expect TestForm width 340
+expect TestForm height 620
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
+    EXPECT_EQ(focused, 1);
+    EXPECT_EQ(window.size(), QSize(340, 620));
+
+    window.out->setText("one\ntwo");
+    const RunResult breaks = run("expect TestForm/lblOut text \"one\\ntwo\"\n");
+    EXPECT_EQ(breaks.exitCode, 0) << breaks.failure.toStdString();
+    const RunResult bad = run("resize TestForm wide 10\n");
+    EXPECT_EQ(bad.exitCode, 1);
 }
 
 TEST_F(Driver, ExpectWaitsForALateChange)
