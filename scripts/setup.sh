@@ -8,7 +8,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins libsqlite3-dev sqlite3 mdbtools-dev
     libgtest-dev libphonenumber-dev
-    fonts-dejavu-core fontconfig poppler-utils
+    fonts-dejavu-core fontconfig
 )
 missing=()
 for p in "${packages[@]}"; do
