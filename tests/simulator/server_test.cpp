@@ -1,8 +1,11 @@
 // The server's HTTP side: methods, paths and bad requests, the request log, several clients at once,
 // and the stand-alone program.
 #include "listinglink.h"
+#include "reservedcodes.h"
 #include "serverfixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
@@ -76,6 +79,13 @@ TEST_F(ServerTest, StaysResponsiveWhileOneClientWaits)
     const QString slowUrl =
         pageUrl(m_server.directoryUrl(), QStringLiteral("001"), QStringLiteral("55501"), 1);
     QNetworkReply *slow = slowClient.get(QNetworkRequest(QUrl::fromEncoded(slowUrl.toLatin1())));
+    QElapsedTimer waitForSlow;
+    waitForSlow.start();
+    while (m_server.requestCount() == 0 && waitForSlow.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(m_server.requestCount(), 1) << "the slow request never arrived";
+    QElapsedTimer clock;
+    clock.start();
 
     struct Client {
         std::unique_ptr<QNetworkAccessManager> manager = std::make_unique<QNetworkAccessManager>();
@@ -97,6 +107,7 @@ TEST_F(ServerTest, StaysResponsiveWhileOneClientWaits)
     loop.exec();
 
     EXPECT_EQ(finished, int(clients.size()));
+    EXPECT_LT(clock.elapsed(), simulator::reservedSlowDelayMs) << "the others waited for the slow one";
     EXPECT_FALSE(slow->isFinished()) << "the slow answer came first, or the others waited for it";
     for (const Client &client : clients) {
         EXPECT_EQ(client.reply->error(), QNetworkReply::NoError);
