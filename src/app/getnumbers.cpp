@@ -7,7 +7,7 @@
 #include "placement.h"
 #include "preferencesdialog.h"
 #include "prefsfile.h"
-#include "runflags.h"
+#include <runflags.h>
 #include "statuswindow.h"
 #include "trayicon.h"
 #include "welcomewindow.h"
@@ -292,7 +292,7 @@ StatusWindow *GetNumbers::statusWindow()
 
 void GetNumbers::busyMarkClicked()
 {
-    runFlags().stop = true;
+    ui::runFlags().stop = true;
     if (m_status)
         m_status->hide();
     setBusyMarkVisible(false);
@@ -302,7 +302,7 @@ void GetNumbers::busyMarkClicked()
 
 void GetNumbers::statusAreaClicked()
 {
-    if (!runFlags().statusInUse)
+    if (!ui::runFlags().statusInUse)
         return;
     if (isMinimized()) {
         if (m_status)
@@ -326,7 +326,7 @@ void GetNumbers::deleteIcon()
 void GetNumbers::trayMessage(int number)
 {
     if (number == TrayIcon::LeftButtonDown) {
-        if (runFlags().statusInUse)
+        if (ui::runFlags().statusInUse)
             statusWindow()->show();
     } else if (number == TrayIcon::LeftButtonDoubleClick) {
         showNormal();
@@ -345,7 +345,7 @@ WelcomeWindow *GetNumbers::welcomeWindow()
 void GetNumbers::firstUseStep()
 {
     createIcon();
-    RunFlags &flags = runFlags();
+    ui::RunFlags &flags = ui::runFlags();
     flags.firstUse = true;
     flags.retry = false;
     flags.stop = false;
@@ -359,13 +359,13 @@ void GetNumbers::firstUseStep()
 
 void GetNumbers::retrieveClicked()
 {
-    if (!runFlags().firstUse)
+    if (!ui::runFlags().firstUse)
         firstUseStep();
 }
 
 void GetNumbers::geocodeClicked()
 {
-    if (!runFlags().firstUse)
+    if (!ui::runFlags().firstUse)
         firstUseStep();
 }
 
@@ -426,7 +426,7 @@ void GetNumbers::closeEvent(QCloseEvent *event)
 bool GetNumbers::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        if (m_loaded && !runFlags().firstUse)
+        if (m_loaded && !ui::runFlags().firstUse)
             firstUseStep();
         ui::setDefaultPointer();
     }
@@ -450,7 +450,7 @@ void GetNumbers::followWindowState()
 {
     if (!m_loaded)
         return;
-    const bool statusInUse = runFlags().statusInUse;
+    const bool statusInUse = ui::runFlags().statusInUse;
     if (isMinimized()) {
         if (statusInUse && m_status)
             m_status->hide();

@@ -1,6 +1,6 @@
 #include "preferencesdialog.h"
 
-#include "runflags.h"
+#include <runflags.h>
 
 #include <twips.h>
 
@@ -163,9 +163,9 @@ void PreferencesDialog::applyItems(const PreferenceItems &items)
 void PreferencesDialog::applyOffsets()
 {
     if (const std::optional<double> horizontal = offsetValue(m_horizontal->text()))
-        printOffsets().horizontal = *horizontal;
+        ui::printOffsets().horizontal = *horizontal;
     if (const std::optional<double> vertical = offsetValue(m_vertical->text()))
-        printOffsets().vertical = *vertical;
+        ui::printOffsets().vertical = *vertical;
 }
 
 Preferences PreferencesDialog::preferences() const

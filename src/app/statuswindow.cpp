@@ -2,7 +2,7 @@
 
 #include "clickfilter.h"
 #include "placement.h"
-#include "runflags.h"
+#include <runflags.h>
 
 #include <twips.h>
 #include <waitcursor.h>
@@ -104,14 +104,14 @@ void StatusWindow::setButtonCaption(const QString &caption)
 
 void StatusWindow::showForRun()
 {
-    runFlags().statusInUse = true;
+    ui::runFlags().statusInUse = true;
     centreOn(this, m_mainWindow);
     show();
 }
 
 void StatusWindow::hideAfterRun()
 {
-    runFlags().statusInUse = false;
+    ui::runFlags().statusInUse = false;
     hide();
 }
 
@@ -130,7 +130,7 @@ void StatusWindow::closeEvent(QCloseEvent *event)
 
 void StatusWindow::stop()
 {
-    runFlags().stop = true;
+    ui::runFlags().stop = true;
     close();
 }
 

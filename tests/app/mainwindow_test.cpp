@@ -1,6 +1,6 @@
 #include "listtables.h"
 #include "preferencesdialog.h"
-#include "runflags.h"
+#include <runflags.h>
 #include "shellfixture.h"
 #include "statuswindow.h"
 #include "trayicon.h"
@@ -219,7 +219,7 @@ TEST_F(MainWindow, StatusWindowIsMirroredAndCarriesTheBusyMark)
     EXPECT_EQ(text("Label4"), "Retrieved: 7");
 
     status->showForRun();
-    EXPECT_TRUE(runFlags().statusInUse);
+    EXPECT_TRUE(ui::runFlags().statusInUse);
     EXPECT_TRUE(status->isVisible());
     EXPECT_FALSE(control("Image4")->isHidden());
 
@@ -236,7 +236,7 @@ TEST_F(MainWindow, StatusWindowIsMirroredAndCarriesTheBusyMark)
     // "OK" at the end of a run closes the window and hides the busy mark.
     status->setButtonCaption("OK");
     QTest::mouseClick(status->findChild<QPushButton *>("Command1"), Qt::LeftButton);
-    EXPECT_TRUE(runFlags().stop);
+    EXPECT_TRUE(ui::runFlags().stop);
     EXPECT_TRUE(control("Image4")->isHidden());
     EXPECT_EQ(text("Label1"), "");
     EXPECT_EQ(text("Label2"), "");
@@ -255,11 +255,11 @@ TEST_F(MainWindow, StatusAreaShowsTheWindowOnlyForARun)
     EXPECT_TRUE(status->isHidden());
     w.trayMessage(TrayIcon::LeftButtonDown);
     EXPECT_TRUE(status->isHidden());
-    runFlags().statusInUse = true;
+    ui::runFlags().statusInUse = true;
     w.trayMessage(TrayIcon::LeftButtonDown);
     EXPECT_TRUE(status->isVisible());
     status->hideAfterRun();
-    EXPECT_FALSE(runFlags().statusInUse);
+    EXPECT_FALSE(ui::runFlags().statusInUse);
     EXPECT_TRUE(status->isHidden());
 }
 
@@ -289,7 +289,7 @@ TEST_F(MainWindow, BusyMarkClickStops)
     status->showForRun();
     ASSERT_FALSE(control("Image4")->isHidden());
     click("Image4");
-    EXPECT_TRUE(runFlags().stop);
+    EXPECT_TRUE(ui::runFlags().stop);
     EXPECT_TRUE(status->isHidden());
     EXPECT_TRUE(control("Image4")->isHidden());
     EXPECT_EQ(text("Label1"), "");
@@ -358,13 +358,13 @@ TEST_F(MainWindow, ControlsFollowTheirTagsWhenTheWindowGrows)
 TEST_F(MainWindow, FirstActivationShowsTheWelcomeWindow)
 {
     GetNumbers &w = loadWindow();
-    runFlags().stop = true;
-    runFlags().retry = true;
+    ui::runFlags().stop = true;
+    ui::runFlags().retry = true;
     w.show();
     QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runFlags().firstUse; }));
-    EXPECT_FALSE(runFlags().stop);
-    EXPECT_FALSE(runFlags().retry);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui::runFlags().firstUse; }));
+    EXPECT_FALSE(ui::runFlags().stop);
+    EXPECT_FALSE(ui::runFlags().retry);
     WelcomeWindow *welcome = w.welcomeWindow();
     EXPECT_TRUE(welcome->isVisible());
     EXPECT_TRUE(welcome->showAtStartup());

@@ -1,6 +1,6 @@
 #include "shellfixture.h"
 
-#include "runflags.h"
+#include <runflags.h>
 
 #include <QFile>
 
@@ -10,8 +10,8 @@ void ShellFixture::SetUp()
     ui::Dialogs::instance().setScripted(true);
     ui::Dialogs::instance().clearQueues();
     ui::Dialogs::instance().shown().clear();
-    app::runFlags() = {};
-    app::printOffsets() = {};
+    ui::runFlags() = {};
+    ui::printOffsets() = {};
 }
 
 void ShellFixture::freshHome()

@@ -1,6 +1,6 @@
 #include "helpwindow.h"
 #include "preferencesdialog.h"
-#include "runflags.h"
+#include <runflags.h>
 #include "shellfixture.h"
 #include "urllink.h"
 #include "welcomewindow.h"
@@ -99,7 +99,7 @@ TEST_F(ShellWindows, StartUpAppliesPrefsIni)
     };
     for (const auto &c : cases) {
         freshHome();
-        printOffsets() = {};
+        ui::printOffsets() = {};
         if (c.content)
             writeHomeFile("prefs.ini", c.content);
         loadWindow();
@@ -110,8 +110,8 @@ TEST_F(ShellWindows, StartUpAppliesPrefsIni)
         EXPECT_EQ(s.vertical, c.state.vertical) << c.what;
         EXPECT_EQ(s.font, c.state.font) << c.what;
         EXPECT_EQ(s.size, c.state.size) << c.what;
-        EXPECT_EQ(printOffsets().horizontal, c.horizontal) << c.what;
-        EXPECT_EQ(printOffsets().vertical, c.vertical) << c.what;
+        EXPECT_EQ(ui::printOffsets().horizontal, c.horizontal) << c.what;
+        EXPECT_EQ(ui::printOffsets().vertical, c.vertical) << c.what;
     }
 }
 
@@ -127,13 +127,13 @@ TEST_F(ShellWindows, PreferencesOkWritesTheFileAndHides)
     child<QLineEdit>(d, "Text2")->setText("not a number");
     child<QComboBox>(d, "Combo2")->setCurrentIndex(-1);
     child<QComboBox>(d, "Combo3")->setCurrentIndex(15);
-    printOffsets().vertical = 2;
+    ui::printOffsets().vertical = 2;
     child<QPushButton>(d, "Command1")->click();
     EXPECT_TRUE(d->isHidden());
     const QByteArray saved(" 8 \r\n 3 \r\n0.125\r\nnot a number\r\n-1 \r\n 15 \r\n");
     EXPECT_EQ(readHomeFile("prefs.ini"), saved);
-    EXPECT_EQ(printOffsets().horizontal, 0.125);
-    EXPECT_EQ(printOffsets().vertical, 2); // not a number: unchanged
+    EXPECT_EQ(ui::printOffsets().horizontal, 0.125);
+    EXPECT_EQ(ui::printOffsets().vertical, 2); // not a number: unchanged
 
     // Closed any other way, nothing is written.
     d->show();

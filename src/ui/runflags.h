@@ -1,6 +1,6 @@
 #pragma once
 
-namespace app {
+namespace ui {
 
 // Program-wide flags shared by the shell, the status window, the page fetcher and the runs.
 struct RunFlags {
@@ -22,4 +22,4 @@ struct PrintOffsets {
 
 PrintOffsets &printOffsets();
 
-} // namespace app
+} // namespace ui

@@ -1,6 +1,6 @@
 #include "runflags.h"
 
-namespace app {
+namespace ui {
 
 RunFlags &runFlags()
 {
@@ -14,4 +14,4 @@ PrintOffsets &printOffsets()
     return offsets;
 }
 
-} // namespace app
+} // namespace ui
