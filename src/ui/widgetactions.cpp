@@ -131,6 +131,20 @@ void typeKeys(QLineEdit *edit, const QString &text)
     }
 }
 
+// Replaces the whole text of a multi-line box, as selecting all and typing would.
+template <typename Edit>
+QString replaceDocumentText(Edit *edit, const QString &text)
+{
+    if (edit->isReadOnly())
+        return QStringLiteral("read-only");
+    later(edit, [edit, text] {
+        focusAsUser(edit);
+        edit->selectAll();
+        edit->insertPlainText(text);
+    });
+    return QString();
+}
+
 QString captionWithoutMarks(QString caption)
 {
     const qsizetype tab = caption.indexOf(QLatin1Char('\t')); // the shortcut shown after a tab
@@ -184,24 +198,10 @@ QString typeInto(QObject *control, const QString &text)
     auto *w = qobject_cast<QWidget *>(control);
     if (QString why = usable(w); !why.isEmpty())
         return why;
-    if (auto *edit = qobject_cast<QTextEdit *>(w)) {
-        if (edit->isReadOnly())
-            return QStringLiteral("read-only");
-        later(edit, [edit, text] {
-            edit->selectAll();
-            edit->insertPlainText(text);
-        });
-        return QString();
-    }
-    if (auto *edit = qobject_cast<QPlainTextEdit *>(w)) {
-        if (edit->isReadOnly())
-            return QStringLiteral("read-only");
-        later(edit, [edit, text] {
-            edit->selectAll();
-            edit->insertPlainText(text);
-        });
-        return QString();
-    }
+    if (auto *edit = qobject_cast<QTextEdit *>(w))
+        return replaceDocumentText(edit, text);
+    if (auto *edit = qobject_cast<QPlainTextEdit *>(w))
+        return replaceDocumentText(edit, text);
     QLineEdit *edit = lineEditOf(w);
     if (!edit)
         return QStringLiteral("not a text box or editable combo box");
