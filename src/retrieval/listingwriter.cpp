@@ -37,8 +37,8 @@ ListingWriter::ListingWriter(db::Recordset &list)
 bool ListingWriter::append(const Listing &listing, const QDateTime &when) const
 {
     tryStep([&] { m_list.addNew(); });
-    for (const auto &[column, text] : listing.columnTexts())
-        tryStep([&] { m_list.setValue(column, text); });
+    for (const QPair<QString, QString> &column : listing.columnTexts())
+        tryStep([&] { m_list.setValue(column.first, column.second); });
     tryStep([&] { m_list.setValue(QStringLiteral("Date"), when); });
     return save(m_list);
 }
