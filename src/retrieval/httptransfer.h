@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -11,7 +11,8 @@ class QHostInfo;
 class QTcpSocket;
 class QTimer;
 
-namespace retrieval {
+namespace retrieval
+{
 
 // The transfer control (objectName "Inet1", set by the owner): one asynchronous HTTP/1.1 GET at a time
 // over a plain socket, so that every state it reports really happened. States, in order:
@@ -83,9 +84,22 @@ signals:
     void stateChanged(int state);
 
 private:
-    enum class Phase { Idle, Lookup, Connect, Send, Head, LengthBody, ChunkSize, ChunkData, ChunkEnd, Trailer, ToClose };
+    enum class Phase {
+        Idle,
+        Lookup,
+        Connect,
+        Send,
+        Head,
+        LengthBody,
+        ChunkSize,
+        ChunkData,
+        ChunkEnd,
+        Trailer,
+        ToClose,
+    };
 
-    void report(int state);
+    bool report(int state);
+    void progress();
     void fail(Error error);
     void finish();
     void release();
@@ -96,15 +110,18 @@ private:
     void socketReadable();
     void socketError();
     void socketClosed();
-    bool parse();
-    bool parseHead();
+    void parse();
+    bool parseStep();
+    bool chunkLine(const QByteArray &line);
     bool takeBody(qint64 count);
-    void progress();
 
     QTcpSocket *m_socket = nullptr;
     QTimer *m_timeout;
     int m_lookupId = -1;
+    quint64 m_serial = 0; // raised by every execute and cancel, so stale callbacks are ignored
     bool m_executing = false;
+    bool m_requestSent = false;
+    bool m_receiving = false;
     Phase m_phase = Phase::Idle;
     Error m_error = Error::None;
     QUrl m_url;

@@ -10,7 +10,8 @@
 
 class QEventLoop;
 
-namespace retrieval {
+namespace retrieval
+{
 
 class HttpTransfer;
 
@@ -39,8 +40,8 @@ public:
 
     struct Request {
         QString url;
-        bool refuseWhenBusy = true;                           // directory and geocoding requests; census: false
-        std::function<QString()> onRetry;                     // before each repeat: the URL to ask (may update windows)
+        bool refuseWhenBusy = true;       // directory and geocoding requests; census: false
+        std::function<QString()> onRetry; // before each repeat: the URL to ask (may update windows)
         std::function<void(const QString &)> onTimeoutStatus; // "Request timed out. Please Wait will retry."
     };
 
@@ -52,12 +53,12 @@ signals:
     void displayChanged(const retrieval::TransferDisplay &display); // for Text1 and the seven icons
 
 private:
-    void stateChanged(int state);
-    void appendBody();
-    void readFailed();
-    void recreateSpool();
-    void waitForWake(QEventLoop &loop);
+    Outcome wait(QEventLoop &loop, const Request &request);
     bool pause(QEventLoop &loop, int ms);
+    void recreateSpool();
+    void stateChanged(int state);
+    bool appendBody();
+    void readFailed();
 
     HttpTransfer &m_transfer;
     QString m_spoolPath;

@@ -3,7 +3,8 @@
 #include <QMetaType>
 #include <QString>
 
-namespace retrieval {
+namespace retrieval
+{
 
 // The seven stacked transfer icons of the main window; at most one is shown.
 enum class TransferIcon {
