@@ -23,6 +23,7 @@ TEST_F(ServerTest, AnswersOnlyGetOnKnownPaths)
         {"GET / HTTP/1.1", 404},
         {"GET /find_person_info.pl?ln=SMITH HTTP/1.1", 404},
         {"GET /find_person_results.pl/more HTTP/1.1", 404},
+        {"GET /find_person_results.pl HTTP/1.1", 400}, // the page itself, asked without values
         {"GET /find_person_results.pl?fid=p&ac=21&p=55501&page=1 HTTP/1.1", 400},
         {"GET /find_person_results.pl?fid=p&ac=2120&p=55501&page=1 HTTP/1.1", 400},
         {"GET /find_person_results.pl?fid=p&ac=212&p=5550&page=1 HTTP/1.1", 400},

@@ -18,7 +18,8 @@ std::optional<HttpRequest> HttpRequest::parse(const QByteArray &head)
     request.method = parts[0];
     request.target = parts[1];
     const qsizetype mark = request.target.indexOf('?');
-    request.path = QString::fromLatin1(QByteArray::fromPercentEncoding(request.target.left(mark)));
+    request.path = QString::fromLatin1(
+        QByteArray::fromPercentEncoding(mark >= 0 ? request.target.left(mark) : request.target));
     if (mark >= 0) request.query = decodeQuery(request.target.mid(mark + 1));
     return request;
 }
