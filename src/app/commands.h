@@ -36,7 +36,7 @@ inline constexpr CommandEntry CommandTable[] = {
     {Command::Import, false, false},
     {Command::Export, false, false},
     {Command::Print, false, false},
-    {Command::Retrieve, false, true},
+    {Command::Retrieve, true, true},
     {Command::Geocode, false, true},
     {Command::PrefixEditor, false, true},
     {Command::SimpleQuery, false, false},

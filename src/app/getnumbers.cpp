@@ -4,13 +4,21 @@
 #include "guarded.h"
 #include "helpwindow.h"
 #include "listtables.h"
+#include "mainrunhost.h"
 #include "placement.h"
 #include "preferencesdialog.h"
 #include "prefsfile.h"
-#include <runflags.h>
+#include "serviceaddresses.h"
 #include "statuswindow.h"
 #include "trayicon.h"
 #include "welcomewindow.h"
+
+#include <httptransfer.h>
+#include <pagefetcher.h>
+#include <retrievalrun.h>
+#include <runflags.h>
+#include <spoolreader.h>
+#include <transferstate.h>
 
 #include <datagrid.h>
 #include <datasource.h>
@@ -20,6 +28,7 @@
 #include <twips.h>
 #include <waitcursor.h>
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -56,8 +65,13 @@ std::optional<qint64> countRecords(ui::DataSource *source)
 const QString GetNumbers::MasterName = QStringLiteral("masterlist.mdb");
 
 GetNumbers::GetNumbers(ProgramFolder folder, bool autostart)
-    : m_folder(std::move(folder)), m_autostart(autostart), m_tray(new TrayIcon(this)), m_preferences(nullptr)
+    : m_folder(std::move(folder)), m_autostart(autostart), m_tray(new TrayIcon(this)), m_preferences(nullptr),
+      m_transfer(new retrieval::HttpTransfer(this)),
+      m_fetcher(new retrieval::PageFetcher(*m_transfer, m_folder.filePath(retrieval::SpoolFileName), this)),
+      m_runHost(std::make_unique<MainRunHost>(*this)),
+      m_retrieval(std::make_unique<retrieval::RetrievalRun>(*m_runHost))
 {
+    m_transfer->setObjectName(QStringLiteral("Inet1"));
     setObjectName(QStringLiteral("GetNumbers"));
     setWindowTitle(QStringLiteral("Prospectra"));
     auto *central = new QWidget(this);
@@ -78,6 +92,8 @@ GetNumbers::GetNumbers(ProgramFolder folder, bool autostart)
     m_commands.add(Command::Geocode, c.geocode);
     m_commands.add(Command::PrefixEditor, c.editPrefixes);
     m_commands.apply(m_retrievalReady);
+    // Automatic geocoding waits for the geocoding run.
+    c.autoGeocode->setEnabled(false);
     connectControls();
 }
 
@@ -117,6 +133,7 @@ void GetNumbers::connectControls()
     // Label1 and Label2 pass their clicks on to the frame that holds them.
     connect(ClickFilter::install(c.frame3), &ClickFilter::clicked, this, &GetNumbers::statusAreaClicked);
     connect(m_tray, &TrayIcon::message, this, &GetNumbers::trayMessage);
+    connect(m_fetcher, &retrieval::PageFetcher::displayChanged, this, &GetNumbers::showTransferState);
 }
 
 bool GetNumbers::load()
@@ -128,6 +145,7 @@ bool GetNumbers::load()
         m_preferences->applyItems(readPreferenceItems(m_folder.filePath(QStringLiteral("prefs.ini"))));
     });
     m_preferences->applyOffsets();
+    readServices();
 
     try {
         const db::Database master = db::Engine::instance().defaultWorkspace().openDatabase(masterPath());
@@ -357,10 +375,40 @@ void GetNumbers::firstUseStep()
     }
 }
 
+void GetNumbers::readServices()
+{
+    const ServiceAddresses addresses = m_site.resolve(readServiceAddresses(m_folder.filePath(ServicesFileName)));
+    m_controls.directoryUrl->setText(addresses.directory);
+    m_geocoderUrl = addresses.geocoder;
+}
+
+void GetNumbers::showTransferState(const retrieval::TransferDisplay &display)
+{
+    using retrieval::TransferIcon;
+    const MainControls &c = m_controls;
+    const std::pair<TransferIcon, QLabel *> icons[] = {
+        {TransferIcon::Error, c.errorIcon},
+        {TransferIcon::Link0, c.connectionIcons[0]},
+        {TransferIcon::Link1, c.connectionIcons[1]},
+        {TransferIcon::Link2, c.connectionIcons[2]},
+        {TransferIcon::Request0, c.requestIcons[0]},
+        {TransferIcon::Request1, c.requestIcons[1]},
+        {TransferIcon::Request2, c.requestIcons[2]},
+    };
+    for (const auto &[icon, label] : icons)
+        label->setVisible(icon == display.icon);
+    if (display.setsText)
+        c.transferState->setText(display.text);
+}
+
 void GetNumbers::retrieveClicked()
 {
-    if (!ui::runFlags().firstUse)
-        firstUseStep();
+    m_retrieval->start();
+}
+
+void GetNumbers::startGeocoding()
+{
+    geocodeClicked();
 }
 
 void GetNumbers::geocodeClicked()

@@ -2,6 +2,7 @@
 
 #include <anchoring.h>
 
+#include "builtinsite.h"
 #include "commands.h"
 #include "maincontrols.h"
 #include "programfolder.h"
@@ -9,9 +10,19 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
+namespace retrieval {
+class HttpTransfer;
+class PageFetcher;
+class RetrievalRun;
+struct TransferDisplay;
+} // namespace retrieval
+
 namespace app {
 
 class HelpWindow;
+class MainRunHost;
 class PreferencesDialog;
 class StatusWindow;
 class TrayIcon;
@@ -60,6 +71,15 @@ public:
     // Adds the tray icon, resets the run flags and shows the welcome window when it asks to be.
     void firstUseStep();
 
+    // The one page fetcher of the runs, over the transfer control Inet1 and the spool file.
+    retrieval::PageFetcher &pageFetcher() const { return *m_fetcher; }
+    // The geocoding service's address (scheme, host and port), read at load.
+    QString geocoderUrl() const { return m_geocoderUrl; }
+    // The sample site started for "builtin" addresses.
+    const BuiltinSite &builtinSite() const { return m_site; }
+    // The Geocode command, also started by a finished retrieval run when "Auto Geocode" is ticked.
+    void startGeocoding();
+
 signals:
     void retrievalReadyChanged(bool ready);
 
@@ -90,6 +110,8 @@ private:
     void compactRepair();
     void quit();
     void followWindowState();
+    void readServices();
+    void showTransferState(const retrieval::TransferDisplay &display);
 
     ProgramFolder m_folder;
     bool m_autostart;
@@ -103,6 +125,12 @@ private:
     QPointer<StatusWindow> m_status;
     QPointer<WelcomeWindow> m_welcome;
     QPointer<HelpWindow> m_help;
+    BuiltinSite m_site;
+    QString m_geocoderUrl;
+    retrieval::HttpTransfer *m_transfer;
+    retrieval::PageFetcher *m_fetcher;
+    std::unique_ptr<MainRunHost> m_runHost;
+    std::unique_ptr<retrieval::RetrievalRun> m_retrieval;
 };
 
 } // namespace app

@@ -82,14 +82,15 @@ TEST_F(MainWindow, LoadShowsTheDefaultTables)
 
 TEST_F(MainWindow, CommandsWithoutTheirWindowsStayDisabled)
 {
-    loadWindow();
-    for (const char *button :
-         {"Command2", "Command4", "Command5", "cmdGetPhonNumbers", "Command6", "Command3"})
+    const GetNumbers &w = loadWindow();
+    for (const char *button : {"Command2", "Command4", "Command5", "Command6", "Command3"})
         EXPECT_FALSE(control(button)->isEnabled()) << button;
     for (const char *name : {"mnuImport", "mnuExport", "mnuSimpleQuery", "mnuAdvancedQuery", "mnuPrefixList",
-                             "mnuDatabase", "mnuDupeFinder", "mnuFindUnmatch", "mnuRetrieve", "mnuGeocode",
-                             "mnuUpdate"})
+                             "mnuDatabase", "mnuDupeFinder", "mnuFindUnmatch", "mnuGeocode", "mnuUpdate"})
         EXPECT_FALSE(entry(name)->isEnabled()) << name;
+    // Retrieval is there: the column check of the shown tables decides.
+    EXPECT_EQ(control("cmdGetPhonNumbers")->isEnabled(), w.retrievalReady());
+    EXPECT_EQ(entry("mnuRetrieve")->isEnabled(), w.retrievalReady());
     for (const char *name : {"mnuPreferences", "mnuQuit", "mnuCompact", "mnuHelp", "mnuAbout"})
         EXPECT_TRUE(entry(name)->isEnabled()) << name;
     for (const char *button : {"Command7", "Command1"})
