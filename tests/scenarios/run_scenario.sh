@@ -4,6 +4,8 @@
 # An empty folder is seeded by the program itself. When BASE.home/ exists, its files are laid over a copy
 # of the templates first (the program seeds only an empty folder). When BASE.expect/ exists, each of its
 # files must equal the program folder's file of that name, byte for byte, after the last script.
+# BASE.env and NAME.env beside a script NAME.scn hold NAME=VALUE lines (# for comments) put into the
+# environment of every start, or of that script's start.
 set -u
 program=$1
 templates=$2
@@ -18,10 +20,23 @@ if [ -d "$base.home" ]; then
     cp -R "$base.home/." "$home/"
 fi
 
+load_env() {
+    [ -f "$1" ] || return 0
+    local line
+    while IFS= read -r line || [ -n "$line" ]; do
+        case $line in '' | '#'*) continue ;; esac
+        export "$line"
+    done <"$1"
+}
+
 for script in "$@"; do
     echo "== $(basename "$script")"
-    PROSPECTRA_HOME="$home" PROSPECTRA_TEMPLATES="$templates" QT_QPA_PLATFORM=offscreen \
-        "$program" --script "$script" || exit 1
+    (
+        load_env "$base.env"
+        load_env "${script%.scn}.env"
+        PROSPECTRA_HOME="$home" PROSPECTRA_TEMPLATES="$templates" QT_QPA_PLATFORM=offscreen \
+            "$program" --script "$script"
+    ) || exit 1
 done
 
 if [ -d "$base.expect" ]; then
