@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "directoryhandler.h"
+#include "geocodehandler.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -35,6 +36,7 @@ Server::Server(QObject *parent) : QObject(parent), m_server(new QTcpServer(this)
     auto directory = std::make_unique<DirectoryHandler>();
     m_directory = directory.get();
     m_router.add(QString::fromLatin1(DirectoryHandler::path), std::move(directory));
+    m_router.add(QString::fromLatin1(GeocodeHandler::route), std::make_unique<GeocodeHandler>());
     connect(m_server, &QTcpServer::newConnection, this, &Server::acceptConnections);
 }
 
