@@ -29,7 +29,8 @@ QByteArray figureTable(const QList<CensusFigure> &figures, CensusFault fault)
 {
     if (fault == CensusFault::NoCells || figures.isEmpty())
         return "<P>No census figures are available for this tract.</P>\r\n";
-    const qsizetype count = fault == CensusFault::FewerCells ? qMin(fewerCells, figures.size()) : figures.size();
+    const qsizetype count =
+        fault == CensusFault::FewerCells ? qMin(fewerCells, figures.size()) : figures.size();
     QByteArray table = "<TABLE BORDER=1 CELLPADDING=4>\r\n<TR><th align=left>Subject</th>"
                        "<th align=right>Number</th></TR>\r\n";
     for (qsizetype i = 0; i < count; ++i) {
@@ -46,11 +47,13 @@ QByteArray renderCensusPage(CensusPage page, const TractRequest &request, const 
                             CensusFault fault, PageFault serverFault)
 {
     if (serverFault == PageFault::Garbage)
-        return garbage(titleOf(page) + request.state.toUtf8() + request.county.toUtf8() + request.tract.toUtf8());
+        return garbage(titleOf(page) + request.state.toUtf8() + request.county.toUtf8() +
+                       request.tract.toUtf8());
 
     QByteArray text = pageHead(titleOf(page));
-    text += "<P>MSA " + htmlText(request.msa) + " &nbsp; State " + htmlText(request.state) + " &nbsp; County " +
-            htmlText(request.county) + " &nbsp; Tract / BNA " + htmlText(request.tract) + "</P>\r\n";
+    text += "<P>MSA " + htmlText(request.msa) + " &nbsp; State " + htmlText(request.state) +
+            " &nbsp; County " + htmlText(request.county) + " &nbsp; Tract / BNA " + htmlText(request.tract) +
+            "</P>\r\n";
     const bool huge = serverFault == PageFault::HugePage;
     if (huge) text += fillerLines();
     text += figureTable(figures, fault);

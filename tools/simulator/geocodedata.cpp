@@ -79,8 +79,8 @@ std::optional<GeocodeMatch> GeocodeData::lookup(const QString &address, const QS
     const int part = tract.chance(60) ? 0 : 1 + tract.below(9);
     match.tract = QStringLiteral("%1.%2").arg(whole, 4, 10, QChar(u'0')).arg(part, 2, 10, QChar(u'0'));
 
-    SeededRandom msa({"outside msa", match.stateCode.toLatin1(), match.countyCode.toLatin1(),
-                      match.tract.toLatin1()});
+    SeededRandom msa(
+        {"outside msa", match.stateCode.toLatin1(), match.countyCode.toLatin1(), match.tract.toLatin1()});
     match.msaCode = msa.chance(outsideMsaPercent) ? QStringLiteral("N/A") : place.msaCode;
     return match;
 }

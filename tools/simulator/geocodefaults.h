@@ -9,11 +9,11 @@ namespace simulator
 // How the content of an address result page goes wrong, asked for by a reserved ZIP code.
 enum class GeocodeFault {
     None,
-    NoColourTexts,  // the marker and the street address, then values without their colour texts
-    NoLastFontEnd,  // the tract value runs to the end of the page without its "</FONT>"
-    EmptyPage,      // status 200 with an empty body
-    HugePage,       // 10 MB of filler around the result table
-    NotFound,       // the page of an address that is not found
+    NoColourTexts, // the marker and the street address, then values without their colour texts
+    NoLastFontEnd, // the tract value runs to the end of the page without its "</FONT>"
+    EmptyPage,     // status 200 with an empty body
+    HugePage,      // 10 MB of filler around the result table
+    NotFound,      // the page of an address that is not found
 };
 
 // How the content of a census page goes wrong, asked for by a reserved tract code.

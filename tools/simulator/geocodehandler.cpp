@@ -35,7 +35,8 @@ HttpResponse page(QByteArray body)
 
 HttpResponse missing(const char *names)
 {
-    return HttpResponse::error(400, QStringLiteral("The request must name ") + QString::fromLatin1(names) + u'.');
+    return HttpResponse::error(400,
+                               QStringLiteral("The request must name ") + QString::fromLatin1(names) + u'.');
 }
 
 std::optional<CensusPage> pageForCommand(const QString &command)
@@ -60,8 +61,8 @@ HttpResponse GeocodeHandler::search(const HttpRequest &request, PageFault fault)
     const std::optional<QString> address = queryText(request, "street_address");
     const std::optional<QString> zip = queryText(request, "zip_code");
     if (!address || !zip) return missing("street_address and zip_code");
-    return page(renderGeocodePage(*address, GeocodeData::lookup(*address, *zip), GeocodeData::fault(*zip),
-                                  fault));
+    return page(
+        renderGeocodePage(*address, GeocodeData::lookup(*address, *zip), GeocodeData::fault(*zip), fault));
 }
 
 HttpResponse GeocodeHandler::census(const HttpRequest &request, PageFault fault, bool summary) const
@@ -77,8 +78,9 @@ HttpResponse GeocodeHandler::census(const HttpRequest &request, PageFault fault,
         const std::optional<QString> command = queryText(request, "as_cmd");
         const std::optional<CensusPage> asked = command ? pageForCommand(*command) : std::nullopt;
         if (!asked)
-            return HttpResponse::error(400, QStringLiteral("as_cmd must be \"More on Income Data\", \"More on "
-                                                           "Housing Data\" or \"More on Population Data\"."));
+            return HttpResponse::error(400,
+                                       QStringLiteral("as_cmd must be \"More on Income Data\", \"More on "
+                                                      "Housing Data\" or \"More on Population Data\"."));
         kind = *asked;
     }
     // An empty tract names no tract: the page has no figures.

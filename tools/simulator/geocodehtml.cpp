@@ -77,7 +77,8 @@ QByteArray garbage(const QByteArray &seed)
 QByteArray tractForm(const QString &msa, const QString &state, const QString &county, const QString &tract)
 {
     QByteArray form = "<FORM ACTION=\"GetAddInfo.htm\" METHOD=GET>\r\n";
-    form += hidden("msa", msa) + hidden("state", state) + hidden("county", county) + hidden("tract_bna", tract);
+    form +=
+        hidden("msa", msa) + hidden("state", state) + hidden("county", county) + hidden("tract_bna", tract);
     for (CensusPage page : {CensusPage::Income, CensusPage::Housing, CensusPage::Population})
         form += "<INPUT TYPE=submit NAME=as_cmd VALUE=\"" + htmlText(censusCommand(page)) + "\">\r\n";
     form += "</FORM>\r\n";

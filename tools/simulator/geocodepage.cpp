@@ -17,9 +17,9 @@ struct ValueRow {
 };
 
 const ValueRow valueRows[] = {
-    {"Street Address", "#1000AF", 0},   {"MSA Code", "#FF0000", 3},   {"City Name", "#1000AF", 1},
-    {"State Code", "#FF0000", 3},       {"State Abbreviation", "#1000AF", 0},
-    {"County Code", "#FF0000", 3},      {"Zip Code", "#1000AF", 0},   {"Tract / BNA Code", "#FF0000", 3},
+    {"Street Address", "#1000AF", 0}, {"MSA Code", "#FF0000", 3},           {"City Name", "#1000AF", 1},
+    {"State Code", "#FF0000", 3},     {"State Abbreviation", "#1000AF", 0}, {"County Code", "#FF0000", 3},
+    {"Zip Code", "#1000AF", 0},       {"Tract / BNA Code", "#FF0000", 3},
 };
 
 // Named colours where the page that lacks its colour texts has them.

@@ -9,7 +9,7 @@ namespace simulator
 struct GeocodePlace {
     QString city;
     QString stateAbbreviation;
-    QString stateCode; // two-digit numeric state code
+    QString stateCode;  // two-digit numeric state code
     QString countyCode; // three digits, one county per ZIP code
     QString msaCode;    // four digits; the area's metropolitan area
 };
