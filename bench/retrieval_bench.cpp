@@ -1,0 +1,210 @@
+// A manual retrieval of one prefix through the real main window, against the sample site running as a
+// separate process on loopback, and the same pages fetched by a plain HTTP client in the same run.
+//
+//   retrieval-bench [rounds]
+//
+// The site gives every suffix 3 pages of 10 listings, so the run asks 400 pages (each suffix's fourth,
+// empty page ends it) and stores 3,000 listings. The reference asks the very same 400 addresses one after
+// another with QNetworkAccessManager and reads each body, storing nothing. Each round measures both;
+// the best round of each is reported. CPU time is this process's own (user + system): the site's work is
+// in the other process.
+#include <getnumbers.h>
+#include <maincontrols.h>
+#include <masterlayout.h>
+#include <statuswindow.h>
+
+#include <dialogs.h>
+#include <pagefetcher.h>
+#include <engine.h>
+#include <recordset.h>
+#include <runflags.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Measure {
+    double wall = 1e9;
+    double cpu = 1e9;
+    int pages = 0;
+    qint64 listings = 0;
+
+    void keepBest(const Measure &other)
+    {
+        if (other.wall < wall)
+            *this = other;
+    }
+};
+
+// Starts the sample site alone; its first line of output is its address.
+QString startSite(QProcess &site)
+{
+    site.start(QStringLiteral(SIMULATOR_BIN), {QStringLiteral("--port"), QStringLiteral("0"),
+                                               QStringLiteral("--shape"), QStringLiteral("3")});
+    if (!site.waitForStarted() || !site.waitForReadyRead(10000))
+        return QString();
+    return QString::fromLatin1(site.readLine()).trimmed();
+}
+
+qint64 listCount(const QString &master)
+{
+    db::Database database = db::Engine::instance().defaultWorkspace().openDatabase(master);
+    db::Recordset rows = database.openRecordset(QStringLiteral("SELECT Count(*) FROM phonebook"),
+                                                db::RecordsetType::Snapshot);
+    return rows.value(0).toLongLong();
+}
+
+Measure runRetrieval(app::GetNumbers &window)
+{
+    const app::MainControls &c = window.controls();
+    c.areaCode->setText(QStringLiteral("212"));
+    c.prefix->setText(QStringLiteral("555"));
+    const qint64 before = listCount(window.masterPath());
+    int pages = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(c.requestUrl, &QLineEdit::textChanged, [&pages] { ++pages; });
+
+    QElapsedTimer timer;
+    const double cpu = cpuSeconds();
+    timer.start();
+    c.retrieve->click(); // returns when the run has ended
+    Measure m;
+    m.wall = timer.nsecsElapsed() / 1e9;
+    m.cpu = cpuSeconds() - cpu;
+    QObject::disconnect(counting);
+    m.pages = pages;
+    m.listings = listCount(window.masterPath()) - before;
+    // "Finished !!" leaves the status window and the busy mark up until OK.
+    window.statusWindow()->close();
+    QApplication::processEvents();
+    return m;
+}
+
+Measure runPlainClient(const QStringList &urls)
+{
+    QNetworkAccessManager manager;
+    Measure m;
+    QElapsedTimer timer;
+    const double cpu = cpuSeconds();
+    timer.start();
+    for (const QString &url : urls) {
+        QNetworkRequest request{QUrl(url)};
+        QNetworkReply *reply = manager.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        m.listings += reply->readAll().count("find_person_info.pl?ln=");
+        ++m.pages;
+        reply->deleteLater();
+    }
+    m.wall = timer.nsecsElapsed() / 1e9;
+    m.cpu = cpuSeconds() - cpu;
+    return m;
+}
+
+// The page fetcher alone: the same addresses into the spool file, nothing parsed or stored.
+Measure runFetcher(retrieval::PageFetcher &fetcher, const QStringList &urls)
+{
+    Measure m;
+    QElapsedTimer timer;
+    const double cpu = cpuSeconds();
+    timer.start();
+    for (const QString &url : urls) {
+        retrieval::PageFetcher::Request request;
+        request.url = url;
+        fetcher.fetch(request);
+        ++m.pages;
+    }
+    m.wall = timer.nsecsElapsed() / 1e9;
+    m.cpu = cpuSeconds() - cpu;
+    return m;
+}
+
+void report(const char *name, const Measure &m)
+{
+    std::printf("%-14s %4d pages %5lld listings  %6.2f s  %6.1f pages/s  %7.0f listings/s  "
+                "CPU %.2f ms/page\n",
+                name, m.pages, static_cast<long long>(m.listings), m.wall, m.pages / m.wall,
+                m.listings / m.wall, 1000.0 * m.cpu / m.pages);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
+    ui::Dialogs::instance().setScripted(true);
+
+    QProcess site;
+    const QString base = startSite(site);
+    if (base.isEmpty()) {
+        std::fprintf(stderr, "the sample site did not start\n");
+        return 1;
+    }
+    QTemporaryDir folder;
+    schema::createMasterDatabase(folder.filePath(QStringLiteral("masterlist.mdb")));
+    QFile services(folder.filePath(QStringLiteral("services.ini")));
+    if (!services.open(QIODevice::WriteOnly))
+        return 1;
+    services.write(
+        QStringLiteral("directory=%1/find_person_results.pl?fid=p\ngeocoder=%1\n").arg(base).toUtf8());
+    services.close();
+
+    app::GetNumbers window{app::ProgramFolder(folder.path())};
+    if (!window.load())
+        return 1;
+    window.show();
+    ui::runFlags().firstUse = true; // no welcome window in the measure
+    QApplication::processEvents();
+
+    // The addresses the run asks, in its order, for the plain client.
+    QStringList urls;
+    const app::MainControls &c = window.controls();
+    const QMetaObject::Connection recording =
+        QObject::connect(c.requestUrl, &QLineEdit::textChanged, [&urls](const QString &url) { urls << url; });
+    Measure run;
+    run.keepBest(runRetrieval(window));
+    QObject::disconnect(recording);
+
+    Measure plain = runPlainClient(urls);
+    Measure fetcher = runFetcher(window.pageFetcher(), urls);
+    for (int round = 1; round < rounds; ++round) {
+        run.keepBest(runRetrieval(window));
+        plain.keepBest(runPlainClient(urls));
+        fetcher.keepBest(runFetcher(window.pageFetcher(), urls));
+    }
+    std::printf("site %s, best of %d rounds\n", qPrintable(base), rounds);
+    report("retrieval run", run);
+    report("plain client", plain);
+    report("fetcher alone", fetcher);
+    std::printf("wall time ratio %.2f (goal: at most 2)\n", run.wall / plain.wall);
+
+    site.kill();
+    site.waitForFinished();
+    return 0;
+}
