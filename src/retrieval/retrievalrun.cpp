@@ -45,6 +45,28 @@ template <typename Step> void guarded(Step &&step)
     }
 }
 
+// The rows stored from one page, in one transaction of the engine's workspace; rolled back unless
+// committed (an engine failure that ends the run).
+class PageTransaction
+{
+public:
+    PageTransaction() : m_workspace(db::Engine::instance().defaultWorkspace()) { m_workspace.beginTrans(); }
+    ~PageTransaction()
+    {
+        if (!m_done)
+            guarded([&] { m_workspace.rollback(); });
+    }
+    void commit()
+    {
+        m_done = true;
+        m_workspace.commitTrans();
+    }
+
+private:
+    db::Workspace m_workspace;
+    bool m_done = false;
+};
+
 // One run from the Retrieve click to its end. Its state lives here, not in RetrievalRun, so a run started
 // from inside another's page wait cannot disturb the outer one.
 class Run
@@ -265,6 +287,10 @@ Run::PageRead Run::fetchAndRead()
     // After a Stop the page's items are no longer stored.
     if (m_flags.stop)
         return PageRead::Read;
+    // A page's rows and the prefix row's place are committed together: a run killed while it reads a page
+    // leaves neither, and the next run asks that page again. One commit a page instead of one a row also
+    // halves the cost of storing.
+    PageTransaction transaction;
     SpoolReader page(fetcher.spoolPath());
     while (const std::optional<QString> item = page.next()) {
         const ParsedItem parsed = parseListingItem(*item);
@@ -275,6 +301,7 @@ Run::PageRead Run::fetchAndRead()
         if (parsed.kind == ParsedItem::Kind::Listing)
             store(parsed.listing);
     }
+    transaction.commit();
     return PageRead::Read;
 }
 
@@ -283,7 +310,9 @@ void Run::store(const Listing &listing)
     // A row the engine refuses still counts: the count tells the listings met.
     ListingWriter(m_list).append(listing);
     ++m_added;
-    guarded([&] { m_host.setListCountText(QStringLiteral("ListCount:") + QString::number(m_list.recordCount())); });
+    guarded([&] {
+        m_host.setListCountText(QStringLiteral("ListCount:") + QString::number(m_list.recordCount()));
+    });
     m_host.setRetrievedText(QStringLiteral("Retrieved:") + pageText(m_added));
     if (m_host.autoMode())
         ListingWriter::recordPosition(m_prefixes, m_suffix, m_pageText);
@@ -362,8 +391,8 @@ RunEnd RetrievalRun::start()
 QString resultPageUrl(const QString &base, const QString &areaCode, const QString &prefixAndSuffix,
                       const QString &pageText)
 {
-    return base + QStringLiteral("&ac=") + encoded(areaCode) + QStringLiteral("&p=") + encoded(prefixAndSuffix) +
-           QStringLiteral("&page=") + encoded(pageText);
+    return base + QStringLiteral("&ac=") + encoded(areaCode) + QStringLiteral("&p=") +
+           encoded(prefixAndSuffix) + QStringLiteral("&page=") + encoded(pageText);
 }
 
 QString pageText(int page)

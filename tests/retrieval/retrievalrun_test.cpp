@@ -15,8 +15,11 @@
 #include <server.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -115,8 +118,8 @@ private:
 // A value as the program stores it: the site percent-encodes it and every escape reads back as a blank.
 QString asStored(const QString &raw)
 {
-    return QString::fromLatin1(simulator::percentEncode(raw)).replace(QRegularExpression(QStringLiteral("%..")),
-                                                                      QStringLiteral(" "));
+    static const QRegularExpression escape(QStringLiteral("%.."));
+    return QString::fromLatin1(simulator::percentEncode(raw)).replace(escape, QStringLiteral(" "));
 }
 
 QStringList storedValues(const simulator::Listing &listing)
@@ -134,8 +137,8 @@ struct Walk {
 
 // What a run over `pre` from suffix `fromSuffix`, page `fromPage`, must store and ask: each suffix's pages
 // until the first page without listings.
-Walk expectedWalk(const simulator::DirectoryData &data, const QString &ac, const QString &pre, int fromSuffix = 0,
-                  int fromPage = 1)
+Walk expectedWalk(const simulator::DirectoryData &data, const QString &ac, const QString &pre,
+                  int fromSuffix = 0, int fromPage = 1)
 {
     Walk walk;
     for (int n = fromSuffix; n <= 99; ++n) {
@@ -214,9 +217,9 @@ protected:
         db::Recordset rs = m_master.openRecordset(QStringLiteral("SELECT * FROM prefixlist"),
                                                   db::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext())
-            rows << PrefixRow{rs.value("ac").toString(), rs.value("pre").toString(), rs.value("XX").toString(),
-                              rs.value("page").toString(), rs.value("done").toBool(),
-                              !rs.value("Last Update").isNull()};
+            rows << PrefixRow{rs.value("ac").toString(), rs.value("pre").toString(),
+                              rs.value("XX").toString(), rs.value("page").toString(),
+                              rs.value("done").toBool(), !rs.value("Last Update").isNull()};
         return rows;
     }
 
@@ -451,7 +454,8 @@ TEST_F(RetrievalRunTest, RunsThatCannotStartEndWithTheirMessage)
         RunEnd end;
         QString message; // empty: the engine's own text
     } cases[] = {
-        {"a run under way", [](FakeHost &h) { h.busyMark = true; }, RunEnd::Refused, "Still completing last step."},
+        {"a run under way", [](FakeHost &h) { h.busyMark = true; }, RunEnd::Refused,
+         "Still completing last step."},
         {"empty prefix list", [](FakeHost &h) { h.automatic = true; }, RunEnd::NoPrefixList,
          "You must first create a prefix list!"},
         {"no area code", [](FakeHost &h) { h.pre = "555"; }, RunEnd::NoPlace,
@@ -485,6 +489,44 @@ TEST_F(RetrievalRunTest, RunsThatCannotStartEndWithTheirMessage)
         EXPECT_EQ(m_server.requestCount(), 0);
     }
     EXPECT_TRUE(storedListings().isEmpty());
+}
+
+TEST_F(RetrievalRunTest, RefusedValuesAndRowsDoNotStopThePage)
+{
+    // One suffix (a resumed row) of one page of four listings, into list tables the engine refuses
+    // parts of: a last name too long for its column is left out, a row lacking a required value is not
+    // saved. Every listing met is counted all the same.
+    struct Case {
+        const char *table;
+        const char *create;
+        int rows;
+    } cases[] = {
+        {"narrow", "CREATE TABLE narrow (ln TEXT(1), p TEXT(50))", 4},
+        {"strict", "CREATE TABLE strict (ln TEXT(50), needed TEXT(5) NOT NULL)", 0},
+    };
+    m_server.setShape(simulator::DirectoryShape::fixed(1, 4));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        m_master.execute(c.create);
+        m_master.execute(QStringLiteral("DELETE FROM prefixlist"));
+        addPrefix("212", "555", false, "99", " 1");
+        FakeHost &h = newHost();
+        h.automatic = true;
+        h.listTable = c.table;
+        EXPECT_EQ(RetrievalRun(h).start(), RunEnd::Finished);
+        db::Recordset rows = m_master.openRecordset(QStringLiteral("SELECT * FROM [%1]").arg(c.table),
+                                                    db::RecordsetType::Snapshot);
+        const QList<simulator::Listing> site = m_server.directoryData().listings("212", "55599", 1);
+        int stored = 0;
+        for (; !rows.eof(); rows.moveNext(), ++stored) {
+            EXPECT_TRUE(rows.value("ln").isNull());
+            EXPECT_EQ(rows.value("p").toString(), asStored(site.value(stored).p));
+        }
+        EXPECT_EQ(stored, c.rows);
+        EXPECT_EQ(h.retrieved, "Retrieved: 4");
+        EXPECT_EQ(h.listCount, QStringLiteral("ListCount:%1").arg(c.rows));
+        EXPECT_TRUE(prefixRows().value(0).done);
+    }
 }
 
 TEST_F(RetrievalRunTest, BadPagesNeverStopTheRunAndOnlyWholeListingsAreStored)
@@ -529,9 +571,85 @@ TEST_F(RetrievalRunTest, BadPagesNeverStopTheRunAndOnlyWholeListingsAreStored)
     EXPECT_TRUE(host().line2History.contains("Looking up prefix:555"));
 }
 
+namespace {
+
+// The site of the killed run: every suffix one page of five listings, each page a little slow.
+void shapeForKill(simulator::Server &server)
+{
+    server.setShape(simulator::DirectoryShape::fixed(1, 5));
+    simulator::Misbehaviour slow;
+    slow.delayMs = 10;
+    server.setMisbehaviour(slow);
+}
+
+// The run the test kills: an automatic run in a process of its own over FOLDER's master database.
+int runToBeKilled(const QString &folder)
+{
+    simulator::Server server;
+    shapeForKill(server);
+    if (!server.listen())
+        return 2;
+    FakeHost host(folder);
+    host.baseUrl = server.directoryUrl();
+    host.automatic = true;
+    RetrievalRun(host).start();
+    return 3; // not reached when the test kills it in time
+}
+
+} // namespace
+
+TEST_F(RetrievalRunTest, KilledRunKeepsWholePagesAndTheNextRunResumes)
+{
+    addPrefix("503", "321", false);
+    m_master.close();
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--run-to-be-killed"), m_dir.path()});
+    ASSERT_TRUE(child.waitForStarted());
+    const auto storedCount = [&] {
+        db::Database master =
+            db::Engine::instance().defaultWorkspace().openDatabase(m_dir.filePath("masterlist.mdb"));
+        db::Recordset rows = master.openRecordset(QStringLiteral("SELECT Count(*) FROM phonebook"),
+                                                  db::RecordsetType::Snapshot);
+        return rows.value(0).toInt();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (storedCount() < 100 && child.state() == QProcess::Running && waited.elapsed() < 20000)
+        QThread::msleep(5);
+    ASSERT_EQ(child.state(), QProcess::Running) << "the run ended before it was killed";
+    child.kill();
+    child.waitForFinished();
+    m_master = db::Engine::instance().defaultWorkspace().openDatabase(m_dir.filePath("masterlist.mdb"));
+
+    // What was committed is whole pages, up to the page the prefix row names.
+    const PrefixRow killed = prefixRows().value(0);
+    EXPECT_FALSE(killed.done);
+    EXPECT_EQ(killed.page, " 1");
+    const int savedSuffix = killed.xx.toInt();
+    EXPECT_GE(savedSuffix, 19);
+    EXPECT_LT(savedSuffix, 99);
+    const QList<QStringList> kept = storedListings();
+    const simulator::DirectoryData site(simulator::DirectoryShape::fixed(1, 5));
+    const Walk pagesBefore = expectedWalk(site, "503", "321");
+    EXPECT_EQ(kept, pagesBefore.listings.mid(0, 5 * (savedSuffix + 1)));
+
+    m_server.setShape(simulator::DirectoryShape::fixed(1, 5));
+    host().automatic = true;
+    EXPECT_EQ(RetrievalRun(host()).start(), RunEnd::Finished);
+    const QList<QStringList> all = storedListings();
+    // The saved page is asked again and stored twice; every other listing once.
+    EXPECT_EQ(all.size(), 500 + 5);
+    EXPECT_EQ(all.mid(kept.size(), 5), kept.mid(kept.size() - 5));
+    EXPECT_EQ(all.mid(kept.size() + 5), pagesBefore.listings.mid(5 * (savedSuffix + 1)));
+    EXPECT_TRUE(prefixRows().value(0).done);
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--run-to-be-killed")
+        return runToBeKilled(QString::fromLocal8Bit(argv[2]));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
