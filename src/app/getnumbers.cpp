@@ -38,6 +38,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <optional>
 
@@ -46,6 +47,8 @@ namespace app {
 namespace {
 
 const QString RecCount = QStringLiteral("RecCount:");
+// How long Text1 may lag behind the latest transfer state.
+constexpr int TransferTextDelayMs = 20;
 
 // The record count of a data source's record set, read at its last row; nothing when it is not open.
 std::optional<qint64> countRecords(ui::DataSource *source)
@@ -72,6 +75,11 @@ GetNumbers::GetNumbers(ProgramFolder folder, bool autostart)
       m_retrieval(std::make_unique<retrieval::RetrievalRun>(*m_runHost))
 {
     m_transfer->setObjectName(QStringLiteral("Inet1"));
+    m_transferTextTimer = new QTimer(this);
+    m_transferTextTimer->setSingleShot(true);
+    m_transferTextTimer->setInterval(TransferTextDelayMs);
+    connect(m_transferTextTimer, &QTimer::timeout, this,
+            [this] { m_controls.transferState->setText(m_transferText); });
     setObjectName(QStringLiteral("GetNumbers"));
     setWindowTitle(QStringLiteral("Prospectra"));
     auto *central = new QWidget(this);
@@ -377,7 +385,8 @@ void GetNumbers::firstUseStep()
 
 void GetNumbers::readServices()
 {
-    const ServiceAddresses addresses = m_site.resolve(readServiceAddresses(m_folder.filePath(ServicesFileName)));
+    const ServiceAddresses addresses =
+        m_site.resolve(readServiceAddresses(m_folder.filePath(ServicesFileName)));
     m_controls.directoryUrl->setText(addresses.directory);
     m_geocoderUrl = addresses.geocoder;
 }
@@ -397,8 +406,13 @@ void GetNumbers::showTransferState(const retrieval::TransferDisplay &display)
     };
     for (const auto &[icon, label] : icons)
         label->setVisible(icon == display.icon);
-    if (display.setsText)
-        c.transferState->setText(display.text);
+    // A request passes a dozen states in a few milliseconds, and laying out each text in the (hidden) box
+    // cost a tenth of a fast run: the box takes the latest text at most every few milliseconds.
+    if (display.setsText) {
+        m_transferText = display.text;
+        if (!m_transferTextTimer->isActive())
+            m_transferTextTimer->start();
+    }
 }
 
 void GetNumbers::retrieveClicked()

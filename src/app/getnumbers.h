@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class QTimer;
+
 namespace retrieval {
 class HttpTransfer;
 class PageFetcher;
@@ -128,6 +130,8 @@ private:
     BuiltinSite m_site;
     QString m_geocoderUrl;
     retrieval::HttpTransfer *m_transfer;
+    QTimer *m_transferTextTimer;
+    QString m_transferText;
     retrieval::PageFetcher *m_fetcher;
     std::unique_ptr<MainRunHost> m_runHost;
     std::unique_ptr<retrieval::RetrievalRun> m_retrieval;
