@@ -308,6 +308,9 @@ StatusWindow *GetNumbers::statusWindow()
         connect(m_status, &StatusWindow::counterLineChanged, c.runCounter, &QLabel::setText);
         connect(m_status, &StatusWindow::busyMarkWanted, this, [this] { setBusyMarkVisible(true); });
         connect(m_status, &StatusWindow::closing, this, [this] {
+            // Closed (Stop, or OK after a run), it belongs to no run any more: restoring the main window
+            // or clicking its status lines must not bring back an empty one.
+            ui::runFlags().statusInUse = false;
             m_controls.statusLine1->clear();
             m_controls.statusLine2->clear();
             setBusyMarkVisible(false);

@@ -118,7 +118,7 @@ RunEnd Run::run()
         m_host.firstUseStep();
     m_host.setBusyMarkVisible(true);
     // Tables that cannot be opened, or that fail under the run, end it with the engine's own words;
-    // every row already stored was committed by its Update.
+    // every page already read was committed.
     try {
         if (const std::optional<RunEnd> end = begin())
             return *end;
