@@ -18,6 +18,7 @@
 #include <engine.h>
 #include <recordset.h>
 #include <runflags.h>
+#include <textholder.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -84,7 +85,7 @@ Measure runRetrieval(app::GetNumbers &window)
     const qint64 before = listCount(window.masterPath());
     int pages = 0;
     const QMetaObject::Connection counting =
-        QObject::connect(c.requestUrl, &QLineEdit::textChanged, [&pages] { ++pages; });
+        QObject::connect(c.requestUrl, &ui::TextHolder::textChanged, [&pages] { ++pages; });
 
     QElapsedTimer timer;
     const double cpu = cpuSeconds();
@@ -186,7 +187,7 @@ int main(int argc, char **argv)
     QStringList urls;
     const app::MainControls &c = window.controls();
     const QMetaObject::Connection recording =
-        QObject::connect(c.requestUrl, &QLineEdit::textChanged, [&urls](const QString &url) { urls << url; });
+        QObject::connect(c.requestUrl, &ui::TextHolder::textChanged, [&urls](const QString &url) { urls << url; });
     Measure run;
     run.keepBest(runRetrieval(window));
     QObject::disconnect(recording);

@@ -16,6 +16,8 @@
 #include <httptransfer.h>
 #include <pagefetcher.h>
 #include <retrievalrun.h>
+#include <paintlimiter.h>
+#include <textholder.h>
 #include <runflags.h>
 #include <spoolreader.h>
 #include <transferstate.h>
@@ -75,6 +77,7 @@ GetNumbers::GetNumbers(ProgramFolder folder, bool autostart)
       m_retrieval(std::make_unique<retrieval::RetrievalRun>(*m_runHost))
 {
     m_transfer->setObjectName(QStringLiteral("Inet1"));
+    new ui::PaintLimiter(this);
     m_transferTextTimer = new QTimer(this);
     m_transferTextTimer->setSingleShot(true);
     m_transferTextTimer->setInterval(TransferTextDelayMs);

@@ -4,6 +4,7 @@
 
 #include <datagrid.h>
 #include <datasource.h>
+#include <textholder.h>
 #include <twips.h>
 
 #include <QCheckBox>
@@ -135,6 +136,8 @@ QWidget *create(const ControlSpec &spec, QWidget *parent)
     case Kind::Label:
         return new QLabel(caption, parent);
     case Kind::TextBox:
+        if (spec.hidden) // a run's working text: kept, never shown
+            return new ui::TextHolder(caption, parent);
         return new QLineEdit(caption, parent);
     case Kind::Option:
         return new QRadioButton(caption, parent);
@@ -207,11 +210,11 @@ MainControls buildMainControls(QWidget *central)
         c.connectionIcons << find<QLabel>(central, name);
     for (const char *name : {"Image3(0)", "Image3(1)", "Image3(2)"})
         c.requestIcons << find<QLabel>(central, name);
-    c.transferState = find<QLineEdit>(central, "Text1");
-    c.directoryUrl = find<QLineEdit>(central, "txtURL");
-    c.requestUrl = find<QLineEdit>(central, "Text3");
-    c.page = find<QLineEdit>(central, "txtPAGE");
-    c.suffix = find<QLineEdit>(central, "Text2");
+    c.transferState = find<ui::TextHolder>(central, "Text1");
+    c.directoryUrl = find<ui::TextHolder>(central, "txtURL");
+    c.requestUrl = find<ui::TextHolder>(central, "Text3");
+    c.page = find<ui::TextHolder>(central, "txtPAGE");
+    c.suffix = find<ui::TextHolder>(central, "Text2");
     c.textBuffer = find<QTextEdit>(central, "RichTextBox1");
 
     c.manualMode->setChecked(true);

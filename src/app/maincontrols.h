@@ -15,6 +15,7 @@ class QWidget;
 namespace ui {
 class DataGrid;
 class DataSource;
+class TextHolder;
 } // namespace ui
 
 namespace app {
@@ -52,11 +53,11 @@ struct MainControls {
     QLabel *errorIcon;               // Image1
     QList<QLabel *> connectionIcons; // Image2(0..2)
     QList<QLabel *> requestIcons;    // Image3(0..2)
-    QLineEdit *transferState;        // Text1
-    QLineEdit *directoryUrl;         // txtURL
-    QLineEdit *requestUrl;           // Text3
-    QLineEdit *page;                 // txtPAGE
-    QLineEdit *suffix;               // Text2
+    ui::TextHolder *transferState;   // Text1
+    ui::TextHolder *directoryUrl;    // txtURL
+    ui::TextHolder *requestUrl;      // Text3
+    ui::TextHolder *page;            // txtPAGE
+    ui::TextHolder *suffix;          // Text2
     QTextEdit *textBuffer;           // RichTextBox1
 };
 

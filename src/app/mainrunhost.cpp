@@ -4,6 +4,7 @@
 #include "guarded.h"
 #include "statuswindow.h"
 
+#include <textholder.h>
 #include <datagrid.h>
 #include <datasource.h>
 #include <dialogs.h>

@@ -2,6 +2,7 @@
 
 #include "clickfilter.h"
 #include "placement.h"
+#include <paintlimiter.h>
 #include <runflags.h>
 
 #include <twips.h>
@@ -43,6 +44,7 @@ StatusWindow::StatusWindow(QWidget *mainWindow)
     setWindowTitle(QStringLiteral("Prospectra"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(ui::twipsSize(3285, 2430));
+    new ui::PaintLimiter(this);
 
     m_line1 = label(this, "Label1", QStringLiteral("Getting Census Data"), ui::twipsRect(120, 120, 2985, 255),
                     Qt::AlignCenter);

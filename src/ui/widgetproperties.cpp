@@ -64,6 +64,8 @@ std::optional<QString> controlText(const Located &t)
         return shownCaption(w->title());
     if (auto *w = qobject_cast<const QAbstractItemView *>(o))
         return itemText(w->currentIndex());
+    if (const QVariant text = o->property("text"); text.isValid())
+        return text.toString(); // controls of the program's own with a text
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <datasource.h>
 #include <engine.h>
 #include <engineerror.h>
+#include <textholder.h>
 #include <twips.h>
 #include <waitcursor.h>
 
@@ -74,7 +75,7 @@ TEST_F(MainWindow, LoadShowsTheDefaultTables)
     EXPECT_TRUE(w.retrievalReady());
     EXPECT_TRUE(control<QRadioButton>("Option1(0)")->isChecked());
     EXPECT_TRUE(control<QLabel>("Image4")->isHidden());
-    EXPECT_EQ(control<QLineEdit>("Text1")->text(), "Waiting for user input. . .");
+    EXPECT_EQ(control<ui::TextHolder>("Text1")->text(), "Waiting for user input. . .");
     EXPECT_EQ(control("cmdGetPhonNumbers")->toolTip(), "Retrieve List from internet");
     EXPECT_EQ(control("Command6")->toolTip(), "Geocode List via Internet");
     EXPECT_TRUE(w.preferences()->isHidden());
