@@ -1,7 +1,7 @@
 #include "getnumbers.h"
 
 #include "clickfilter.h"
-#include "guarded.h"
+#include <guarded.h>
 #include "helpwindow.h"
 #include "listtables.h"
 #include "mainrunhost.h"
@@ -45,6 +45,9 @@
 #include <optional>
 
 namespace app {
+
+using ui::guarded;
+
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "mainrunhost.h"
 
 #include "getnumbers.h"
-#include "guarded.h"
+#include <guarded.h>
 #include "statuswindow.h"
 
 #include <textholder.h>
@@ -17,6 +17,9 @@
 #include <QRadioButton>
 
 namespace app {
+
+using ui::guarded;
+
 
 namespace {
 

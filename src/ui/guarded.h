@@ -2,7 +2,7 @@
 
 #include <exception>
 
-namespace app {
+namespace ui {
 
 // Runs one step of a handler whose steps are guarded: a step that fails is skipped, silently.
 // True when the step held.
@@ -17,4 +17,4 @@ bool guarded(Step &&step) noexcept
     }
 }
 
-} // namespace app
+} // namespace ui
