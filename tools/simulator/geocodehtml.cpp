@@ -1,6 +1,7 @@
 #include "geocodehtml.h"
 
 #include "censusfigures.h"
+#include "filler.h"
 #include "seededrandom.h"
 
 namespace simulator
@@ -9,8 +10,6 @@ namespace simulator
 namespace
 {
 
-constexpr qsizetype garbageBytes = 64 * 1024;
-constexpr qsizetype fillerHalf = 5 * 1024 * 1024 + 512;
 
 QByteArray hidden(const char *name, const QString &value)
 {
@@ -42,36 +41,10 @@ QByteArray pageTail()
     return "<P><A HREF=\"GeocodeSearchmapping.htm\">New address search</A></P>\r\n</BODY>\r\n</HTML>\r\n";
 }
 
-const QByteArray &fillerLines()
-{
-    static const QByteArray filler = [] {
-        QByteArray text;
-        for (int line = 0; text.size() < fillerHalf; ++line)
-            text += "<!-- " + QByteArray::number(line).rightJustified(7, '0') +
-                    " tract boundaries, block groups, blocks, places and county subdivisions -->\r\n";
-        return text;
-    }();
-    return filler;
-}
-
-const QByteArray &fillerParagraph()
-{
-    static const QByteArray filler = [] {
-        QByteArray text = "<P>";
-        while (text.size() < fillerHalf)
-            text += "FIGURES ARE SAMPLE ESTIMATES AND SUBJECT TO SAMPLING VARIABILITY ";
-        return text + "</P>\r\n";
-    }();
-    return filler;
-}
-
 QByteArray garbage(const QByteArray &seed)
 {
     SeededRandom random({"geocode garbage", seed});
-    QByteArray bytes(garbageBytes, Qt::Uninitialized);
-    for (char &c : bytes)
-        c = static_cast<char>(random.next() & 0xFF);
-    return bytes;
+    return simulator::garbage(random);
 }
 
 QByteArray tractForm(const QString &msa, const QString &state, const QString &county, const QString &tract)

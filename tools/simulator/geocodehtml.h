@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filler.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,8 +21,6 @@ QByteArray pageTail();
 
 // About 5 MB of comment lines, then about 5 MB on one line without a comma; neither holds a marker of
 // the geocoding pages.
-const QByteArray &fillerLines();
-const QByteArray &fillerParagraph();
 
 // 64 KB of binary bytes drawn from `seed`.
 QByteArray garbage(const QByteArray &seed);

@@ -1,6 +1,7 @@
 #include "resultpage.h"
 
 #include "listinglink.h"
+#include "filler.h"
 #include "seededrandom.h"
 
 #include <QStringList>
@@ -11,8 +12,6 @@ namespace simulator
 namespace
 {
 
-constexpr qsizetype garbageBytes = 64 * 1024;
-constexpr qsizetype fillerHalf = 5 * 1024 * 1024 + 512;
 
 QByteArray joinNonEmpty(const QStringList &parts)
 {
@@ -95,38 +94,11 @@ QByteArray lookAlikeLine(PageFault fault, const Listing &decoy)
     }
 }
 
-const QByteArray &fillerLines()
-{
-    static const QByteArray filler = [] {
-        QByteArray text;
-        for (int line = 0; text.size() < fillerHalf; ++line)
-            text += "<!-- " + QByteArray::number(line).rightJustified(7, '0') +
-                    " lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod -->\r\n";
-        return text;
-    }();
-    return filler;
-}
-
-const QByteArray &fillerParagraph()
-{
-    // One line with no comma: a single item of several megabytes for the reader.
-    static const QByteArray filler = [] {
-        QByteArray text = "<P>";
-        while (text.size() < fillerHalf)
-            text += "LOREM IPSUM DOLOR SIT AMET CONSECTETUR ADIPISCING ELIT ";
-        return text + "</P>\r\n";
-    }();
-    return filler;
-}
-
 QByteArray garbage(const ResultPageRequest &request)
 {
     SeededRandom random({"garbage", request.areaCode.toLatin1(), request.prefix5.toLatin1(),
                          QByteArray::number(request.page)});
-    QByteArray bytes(garbageBytes, Qt::Uninitialized);
-    for (char &c : bytes)
-        c = static_cast<char>(random.next() & 0xFF);
-    return bytes;
+    return simulator::garbage(random);
 }
 
 QByteArray header(const ResultPageRequest &request)
