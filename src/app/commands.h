@@ -37,7 +37,7 @@ inline constexpr CommandEntry CommandTable[] = {
     {Command::Export, false, false},
     {Command::Print, false, false},
     {Command::Retrieve, true, true},
-    {Command::Geocode, false, true},
+    {Command::Geocode, true, true},
     {Command::PrefixEditor, false, true},
     {Command::SimpleQuery, false, false},
     {Command::AdvancedQuery, false, false},

@@ -15,6 +15,7 @@
 
 #include <httptransfer.h>
 #include <pagefetcher.h>
+#include <geocoderun.h>
 #include <retrievalrun.h>
 #include <paintlimiter.h>
 #include <textholder.h>
@@ -77,7 +78,8 @@ GetNumbers::GetNumbers(ProgramFolder folder, bool autostart)
       m_transfer(new retrieval::HttpTransfer(this)),
       m_fetcher(new retrieval::PageFetcher(*m_transfer, m_folder.filePath(retrieval::SpoolFileName), this)),
       m_runHost(std::make_unique<MainRunHost>(*this)),
-      m_retrieval(std::make_unique<retrieval::RetrievalRun>(*m_runHost))
+      m_retrieval(std::make_unique<retrieval::RetrievalRun>(*m_runHost)),
+      m_geocode(std::make_unique<geocode::GeocodeRun>(*m_runHost))
 {
     m_transfer->setObjectName(QStringLiteral("Inet1"));
     new ui::PaintLimiter(this);
@@ -106,8 +108,6 @@ GetNumbers::GetNumbers(ProgramFolder folder, bool autostart)
     m_commands.add(Command::Geocode, c.geocode);
     m_commands.add(Command::PrefixEditor, c.editPrefixes);
     m_commands.apply(m_retrievalReady);
-    // Automatic geocoding waits for the geocoding run.
-    c.autoGeocode->setEnabled(false);
     connectControls();
 }
 
@@ -436,8 +436,15 @@ void GetNumbers::startGeocoding()
 
 void GetNumbers::geocodeClicked()
 {
-    if (!ui::runFlags().firstUse)
-        firstUseStep();
+    m_geocode->start();
+}
+
+void GetNumbers::setTransferText(const QString &text)
+{
+    // The run's own text wins over a transfer state still waiting to be shown.
+    m_transferTextTimer->stop();
+    m_transferText = text;
+    m_controls.transferState->setText(text);
 }
 
 void GetNumbers::showHelp()

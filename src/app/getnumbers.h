@@ -21,6 +21,10 @@ class RetrievalRun;
 struct TransferDisplay;
 } // namespace retrieval
 
+namespace geocode {
+class GeocodeRun;
+}
+
 namespace app {
 
 class HelpWindow;
@@ -81,6 +85,8 @@ public:
     const BuiltinSite &builtinSite() const { return m_site; }
     // The Geocode command, also started by a finished retrieval run when "Auto Geocode" is ticked.
     void startGeocoding();
+    // Text1: what the run does (a later transfer state replaces it).
+    void setTransferText(const QString &text);
 
 signals:
     void retrievalReadyChanged(bool ready);
@@ -135,6 +141,7 @@ private:
     retrieval::PageFetcher *m_fetcher;
     std::unique_ptr<MainRunHost> m_runHost;
     std::unique_ptr<retrieval::RetrievalRun> m_retrieval;
+    std::unique_ptr<geocode::GeocodeRun> m_geocode;
 };
 
 } // namespace app

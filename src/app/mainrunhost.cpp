@@ -8,6 +8,7 @@
 #include <datagrid.h>
 #include <datasource.h>
 #include <dialogs.h>
+#include <waitcursor.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTextEdit>
 
 namespace app {
 
@@ -186,6 +188,47 @@ void MainRunHost::startGeocoding()
 retrieval::PageFetcher &MainRunHost::fetcher()
 {
     return m_window.pageFetcher();
+}
+
+void MainRunHost::setCounterLine(const QString &text)
+{
+    m_window.statusWindow()->setCounterLine(text);
+}
+
+void MainRunHost::setCounterVisible(bool visible)
+{
+    m_window.statusWindow()->setCounterVisible(visible);
+}
+
+void MainRunHost::setTransferText(const QString &text)
+{
+    m_window.setTransferText(text);
+}
+
+void MainRunHost::setTextBuffer(const QString &text)
+{
+    m_window.controls().textBuffer->setPlainText(text);
+}
+
+void MainRunHost::showListQuery(const QString &sql)
+{
+    const MainControls &c = m_window.controls();
+    c.data1->setRecordSource(sql);
+    // A query the engine cannot read leaves the view empty; the run goes on.
+    guarded([&] { c.data1->refresh(); });
+}
+
+void MainRunHost::setBusyPointer(bool busy)
+{
+    if (busy)
+        ui::setBusyPointer();
+    else
+        ui::setDefaultPointer();
+}
+
+QString MainRunHost::geocoderUrl() const
+{
+    return m_window.geocoderUrl();
 }
 
 } // namespace app

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <geocodehost.h>
 #include <runhost.h>
 
 namespace app {
 
 class GetNumbers;
 
-// The retrieval run's view of the main window: its status window, controls, busy mark and fetcher.
-class MainRunHost : public retrieval::RunHost
+// The runs' view of the main window: its status window, controls, busy mark and fetcher. Methods the
+// two hosts share serve both runs.
+class MainRunHost : public retrieval::RunHost, public geocode::GeocodeHost
 {
 public:
     explicit MainRunHost(GetNumbers &window);
@@ -47,6 +49,14 @@ public:
     void startGeocoding() override;
 
     retrieval::PageFetcher &fetcher() override;
+
+    void setCounterLine(const QString &text) override;
+    void setCounterVisible(bool visible) override;
+    void setTransferText(const QString &text) override;
+    void setTextBuffer(const QString &text) override;
+    void showListQuery(const QString &sql) override;
+    void setBusyPointer(bool busy) override;
+    QString geocoderUrl() const override;
 
 private:
     GetNumbers &m_window;
