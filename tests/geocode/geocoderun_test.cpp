@@ -380,6 +380,26 @@ TEST_F(GeocodeRunTest, TractsWhosePagesLackCellsAddNoRowAndKnownTractsAreSkipped
     EXPECT_EQ(host().messages, QStringList{"Finished Geocoding!"});
 }
 
+TEST_F(GeocodeRunTest, AnotherListTableIsGeocodedButTheTractsComeFromPhonebook)
+{
+    m_master.execute(QStringLiteral("SELECT * INTO [my list] FROM phonebook"));
+    const QList<Row> rows = {{foundAddress("10012"), "10012", {}}, {foundAddress("94105"), "94105", {}}};
+    addRows(rows, QStringLiteral("my list"));
+    addGeocodedRow(QStringLiteral("0123.00"));
+    host().listTable = QStringLiteral("my list");
+    EXPECT_EQ(GeocodeRun(host()).start(), GeocodeEnd::Finished);
+
+    const QList<QStringList> stored = geography(QStringLiteral("my list"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0], expectedGeography(rows[0].address.toString(), "10012"));
+    EXPECT_EQ(stored[1], expectedGeography(rows[1].address.toString(), "94105"));
+    EXPECT_EQ(host().listQueries.first(), "SELECT * FROM [my list];");
+    EXPECT_EQ(censusRequests(), 4);
+    const std::map<QString, QString> income = censusRows(CensusPage::Income);
+    ASSERT_EQ(income.size(), 1u);
+    EXPECT_EQ(income.begin()->first, "0123.00");
+}
+
 TEST_F(GeocodeRunTest, ACensusTableLackingAColumnIsNamedAndTheRunGoesOn)
 {
     addGeocodedRow(QStringLiteral("0123.00"));
