@@ -7,7 +7,6 @@
 #include "spoolpage.h"
 
 #include <engine.h>
-#include <engineerror.h>
 #include <guarded.h>
 #include <recordset.h>
 #include <runflags.h>
