@@ -369,8 +369,9 @@ TEST_F(GeocodeRunTest, TractsWhosePagesLackCellsAddNoRowAndKnownTractsAreSkipped
     EXPECT_EQ(censusRequests(), 4 * 4);
     for (const CensusPage page : CensusPages) {
         std::map<QString, QString> rows = censusRows(page);
-        if (page == CensusPage::Income)
+        if (page == CensusPage::Income) {
             EXPECT_EQ(rows.at("0456.00"), "kept");
+        }
         rows.erase("0456.00");
         ASSERT_EQ(rows.size(), 1u) << censusPageLayout(page).table.toStdString();
         EXPECT_EQ(rows.begin()->first, "0123.00");
