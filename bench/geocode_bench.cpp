@@ -20,17 +20,15 @@
 #include <requesturls.h>
 #include <runflags.h>
 
+#include "servicebench.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,14 +38,6 @@ namespace {
 constexpr int Zips = 20;
 constexpr int HousesPerStreet = 25;
 const char *const Streets[] = {"Main St", "Oak  Avenue"};
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 struct Measure {
     double wall = 1e9;
@@ -61,14 +51,6 @@ struct Measure {
             *this = other;
     }
 };
-
-QString startService(QProcess &service)
-{
-    service.start(QStringLiteral(SIMULATOR_BIN), {QStringLiteral("--port"), QStringLiteral("0")});
-    if (!service.waitForStarted() || !service.waitForReadyRead(10000))
-        return QString();
-    return QString::fromLatin1(service.readLine()).trimmed();
-}
 
 db::Database openMaster(const QString &path)
 {
@@ -126,12 +108,12 @@ Measure runGeocoding(app::GetNumbers &window, int requests)
 {
     reset(window.masterPath());
     QElapsedTimer timer;
-    const double cpu = cpuSeconds();
+    const double cpu = bench::cpuSeconds();
     timer.start();
     window.controls().geocode->click(); // returns when the run has ended
     Measure m;
     m.wall = timer.nsecsElapsed() / 1e9;
-    m.cpu = cpuSeconds() - cpu;
+    m.cpu = bench::cpuSeconds() - cpu;
     m.addresses = Zips * HousesPerStreet * int(std::size(Streets));
     m.requests = requests;
     return m;
@@ -139,22 +121,10 @@ Measure runGeocoding(app::GetNumbers &window, int requests)
 
 Measure runPlainClient(const QStringList &urls, int addresses)
 {
-    QNetworkAccessManager manager;
     Measure m;
-    QElapsedTimer timer;
-    const double cpu = cpuSeconds();
-    timer.start();
-    for (const QString &url : urls) {
-        QNetworkReply *reply = manager.get(QNetworkRequest{QUrl(url)});
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        reply->readAll();
-        ++m.requests;
-        reply->deleteLater();
-    }
-    m.wall = timer.nsecsElapsed() / 1e9;
-    m.cpu = cpuSeconds() - cpu;
+    const bench::Timing t = bench::fetchWithPlainClient(urls, [&m](const QByteArray &) { ++m.requests; });
+    m.wall = t.wall;
+    m.cpu = t.cpu;
     m.addresses = addresses;
     return m;
 }
@@ -176,7 +146,7 @@ int main(int argc, char **argv)
     ui::Dialogs::instance().setScripted(true);
 
     QProcess service;
-    const QString base = startService(service);
+    const QString base = bench::startSimulator(service);
     if (base.isEmpty()) {
         std::fprintf(stderr, "the sample service did not start\n");
         return 1;

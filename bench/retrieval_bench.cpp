@@ -20,31 +20,21 @@
 #include <runflags.h>
 #include <textholder.h>
 
+#include "servicebench.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 struct Measure {
     double wall = 1e9;
@@ -58,16 +48,6 @@ struct Measure {
             *this = other;
     }
 };
-
-// Starts the sample site alone; its first line of output is its address.
-QString startSite(QProcess &site)
-{
-    site.start(QStringLiteral(SIMULATOR_BIN), {QStringLiteral("--port"), QStringLiteral("0"),
-                                               QStringLiteral("--shape"), QStringLiteral("3")});
-    if (!site.waitForStarted() || !site.waitForReadyRead(10000))
-        return QString();
-    return QString::fromLatin1(site.readLine()).trimmed();
-}
 
 qint64 listCount(const QString &master)
 {
@@ -88,12 +68,12 @@ Measure runRetrieval(app::GetNumbers &window)
         QObject::connect(c.requestUrl, &ui::TextHolder::textChanged, [&pages] { ++pages; });
 
     QElapsedTimer timer;
-    const double cpu = cpuSeconds();
+    const double cpu = bench::cpuSeconds();
     timer.start();
     c.retrieve->click(); // returns when the run has ended
     Measure m;
     m.wall = timer.nsecsElapsed() / 1e9;
-    m.cpu = cpuSeconds() - cpu;
+    m.cpu = bench::cpuSeconds() - cpu;
     QObject::disconnect(counting);
     m.pages = pages;
     m.listings = listCount(window.masterPath()) - before;
@@ -105,23 +85,13 @@ Measure runRetrieval(app::GetNumbers &window)
 
 Measure runPlainClient(const QStringList &urls)
 {
-    QNetworkAccessManager manager;
     Measure m;
-    QElapsedTimer timer;
-    const double cpu = cpuSeconds();
-    timer.start();
-    for (const QString &url : urls) {
-        QNetworkRequest request{QUrl(url)};
-        QNetworkReply *reply = manager.get(request);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        m.listings += reply->readAll().count("find_person_info.pl?ln=");
+    const bench::Timing t = bench::fetchWithPlainClient(urls, [&m](const QByteArray &body) {
+        m.listings += body.count("find_person_info.pl?ln=");
         ++m.pages;
-        reply->deleteLater();
-    }
-    m.wall = timer.nsecsElapsed() / 1e9;
-    m.cpu = cpuSeconds() - cpu;
+    });
+    m.wall = t.wall;
+    m.cpu = t.cpu;
     return m;
 }
 
@@ -130,7 +100,7 @@ Measure runFetcher(retrieval::PageFetcher &fetcher, const QStringList &urls)
 {
     Measure m;
     QElapsedTimer timer;
-    const double cpu = cpuSeconds();
+    const double cpu = bench::cpuSeconds();
     timer.start();
     for (const QString &url : urls) {
         retrieval::PageFetcher::Request request;
@@ -139,7 +109,7 @@ Measure runFetcher(retrieval::PageFetcher &fetcher, const QStringList &urls)
         ++m.pages;
     }
     m.wall = timer.nsecsElapsed() / 1e9;
-    m.cpu = cpuSeconds() - cpu;
+    m.cpu = bench::cpuSeconds() - cpu;
     return m;
 }
 
@@ -162,7 +132,7 @@ int main(int argc, char **argv)
     ui::Dialogs::instance().setScripted(true);
 
     QProcess site;
-    const QString base = startSite(site);
+    const QString base = bench::startSimulator(site, {QStringLiteral("--shape"), QStringLiteral("3")});
     if (base.isEmpty()) {
         std::fprintf(stderr, "the sample site did not start\n");
         return 1;

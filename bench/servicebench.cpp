@@ -1,0 +1,46 @@
+#include "servicebench.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+
+#include <sys/resource.h>
+
+namespace bench {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+QString startSimulator(QProcess &site, const QStringList &arguments)
+{
+    site.start(QStringLiteral(SIMULATOR_BIN), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
+    if (!site.waitForStarted() || !site.waitForReadyRead(10000))
+        return QString();
+    return QString::fromLatin1(site.readLine()).trimmed();
+}
+
+Timing fetchWithPlainClient(const QStringList &urls, const std::function<void(const QByteArray &)> &onBody)
+{
+    QNetworkAccessManager manager;
+    QElapsedTimer timer;
+    const double cpu = cpuSeconds();
+    timer.start();
+    for (const QString &url : urls) {
+        QNetworkReply *reply = manager.get(QNetworkRequest{QUrl(url)});
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        onBody(reply->readAll());
+        reply->deleteLater();
+    }
+    return {timer.nsecsElapsed() / 1e9, cpuSeconds() - cpu};
+}
+
+} // namespace bench
