@@ -1,6 +1,7 @@
 #include "widgetactions.h"
 
 #include "widgetitems.h"
+#include "widgetproperties.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -150,13 +151,7 @@ QString captionWithoutMarks(QString caption)
     const qsizetype tab = caption.indexOf(QLatin1Char('\t')); // the shortcut shown after a tab
     if (tab >= 0)
         caption.truncate(tab);
-    QString shown;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size())
-            ++i;
-        shown += caption[i];
-    }
-    return shown;
+    return shownCaption(caption);
 }
 
 QAction *actionByCaption(const QList<QAction *> &actions, const QString &caption)

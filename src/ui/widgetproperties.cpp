@@ -28,18 +28,6 @@ QString boolText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// A caption as shown: a single '&' marks the access key and is not shown, "&&" shows one '&'.
-QString shownCaption(const QString &caption)
-{
-    QString shown;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size())
-            ++i;
-        shown += caption[i];
-    }
-    return shown;
-}
-
 QString itemText(const QModelIndex &index)
 {
     return index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
@@ -259,6 +247,18 @@ bool valueMatches(const QString &actual, const QString &expected)
     if (boolean)
         return actual.compare(expected, Qt::CaseInsensitive) == 0;
     return actual == expected;
+}
+
+// A caption as shown: a single '&' marks the access key and is not shown, "&&" shows one '&'.
+QString shownCaption(const QString &caption)
+{
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
 }
 
 } // namespace ui

@@ -20,6 +20,9 @@ std::optional<QString> readProperty(const Located &target, const QString &name);
 // Every known property that applies to the target, as "name = value" lines.
 QStringList dumpProperties(const Located &target);
 
+// A caption as shown: a single '&' marks the access key and is not shown, "&&" shows one '&'.
+QString shownCaption(const QString &caption);
+
 // Whether an expected value matches what was read: booleans in any case, other text exactly.
 bool valueMatches(const QString &actual, const QString &expected);
 
