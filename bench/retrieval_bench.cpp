@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -139,12 +138,8 @@ int main(int argc, char **argv)
     }
     QTemporaryDir folder;
     schema::createMasterDatabase(folder.filePath(QStringLiteral("masterlist.mdb")));
-    QFile services(folder.filePath(QStringLiteral("services.ini")));
-    if (!services.open(QIODevice::WriteOnly))
+    if (!bench::pointServicesAt(folder.path(), base))
         return 1;
-    services.write(
-        QStringLiteral("directory=%1/find_person_results.pl?fid=p\ngeocoder=%1\n").arg(base).toUtf8());
-    services.close();
 
     app::GetNumbers window{app::ProgramFolder(folder.path())};
     if (!window.load())

@@ -1,6 +1,7 @@
 #include "servicebench.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -24,6 +25,16 @@ QString startSimulator(QProcess &site, const QStringList &arguments)
     if (!site.waitForStarted() || !site.waitForReadyRead(10000))
         return QString();
     return QString::fromLatin1(site.readLine()).trimmed();
+}
+
+bool pointServicesAt(const QString &folder, const QString &base)
+{
+    QFile services(folder + QStringLiteral("/services.ini"));
+    if (!services.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray text =
+        QStringLiteral("directory=%1/find_person_results.pl?fid=p\ngeocoder=%1\n").arg(base).toUtf8();
+    return services.write(text) == text.size();
 }
 
 Timing fetchWithPlainClient(const QStringList &urls, const std::function<void(const QByteArray &)> &onBody)

@@ -17,6 +17,9 @@ double cpuSeconds(); // this process's user and system time
 // did not start).
 QString startSimulator(QProcess &site, const QStringList &arguments = {});
 
+// Writes services.ini in folder so that both services are the site at base. False when it cannot.
+bool pointServicesAt(const QString &folder, const QString &base);
+
 struct Timing {
     double wall = 0;
     double cpu = 0;
