@@ -1,7 +1,7 @@
 #include "welcomewindow.h"
 
 #include "programicons.h"
-#include "urllink.h"
+#include <urllink.h>
 
 #include <twips.h>
 
@@ -62,7 +62,7 @@ WelcomeWindow::WelcomeWindow(const QString &document, const QString &helpFile, Q
     m_text->setGeometry(ui::twipsRect(120, 840, 7665, 3195));
     connect(m_text, &QTextEdit::textChanged, this, &WelcomeWindow::replaceLineMarks);
 
-    m_link = new URLLink(this);
+    m_link = new ui::URLLink(this);
     m_link->setObjectName(QStringLiteral("URLLink1"));
     m_link->setGeometry(ui::twipsRect(120, 4140, 4500, 255));
     m_link->setText(QStringLiteral("Read the help text"));

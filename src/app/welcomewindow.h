@@ -5,9 +5,11 @@
 class QCheckBox;
 class QTextEdit;
 
-namespace app {
-
+namespace ui {
 class URLLink;
+}
+
+namespace app {
 
 // Form7: the news window shown by the first-use step and by Help > About.
 class WelcomeWindow : public QWidget
@@ -27,7 +29,7 @@ private:
     void replaceLineMarks();
 
     QTextEdit *m_text;
-    URLLink *m_link;
+    ui::URLLink *m_link;
     QCheckBox *m_showAtStartup;
     bool m_replacing = false;
 };

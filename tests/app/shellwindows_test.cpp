@@ -2,7 +2,7 @@
 #include "preferencesdialog.h"
 #include <runflags.h>
 #include "shellfixture.h"
-#include "urllink.h"
+#include <urllink.h>
 #include "welcomewindow.h"
 
 #include <twips.h>
@@ -23,6 +23,7 @@
 #include <QUrl>
 
 using namespace app;
+using ui::URLLink;
 
 namespace {
 

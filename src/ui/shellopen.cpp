@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 
-namespace app {
+namespace ui {
 
 std::optional<ShellError> shellOpen(const QUrl &url)
 {
@@ -16,4 +16,4 @@ std::optional<ShellError> shellOpen(const QUrl &url)
     return std::nullopt;
 }
 
-} // namespace app
+} // namespace ui

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-namespace app {
+namespace ui {
 
 const QString URLLink::DefaultText = QStringLiteral("Click here for more information");
 const QString URLLink::DefaultUrl = QString();
@@ -104,4 +104,4 @@ void URLLink::open()
     ui::setDefaultPointer();
 }
 
-} // namespace app
+} // namespace ui

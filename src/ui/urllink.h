@@ -5,7 +5,7 @@
 
 class QLabel;
 
-namespace app {
+namespace ui {
 
 // A hyperlink label: an underlined text that opens its address with the desktop when pressed.
 class URLLink : public QWidget
@@ -52,4 +52,4 @@ private:
     bool m_showToolTip = false;
 };
 
-} // namespace app
+} // namespace ui

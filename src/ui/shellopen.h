@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace app {
+namespace ui {
 
 // Why the desktop could not open an address, numbered as the classic shell numbers its failures.
 struct ShellError {
@@ -16,4 +16,4 @@ struct ShellError {
 // Opens an address (a web page or a local document) with the desktop's handler for it.
 std::optional<ShellError> shellOpen(const QUrl &url);
 
-} // namespace app
+} // namespace ui
