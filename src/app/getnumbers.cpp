@@ -5,7 +5,7 @@
 #include "helpwindow.h"
 #include "listtables.h"
 #include "mainrunhost.h"
-#include "placement.h"
+#include <placement.h>
 #include "preferencesdialog.h"
 #include "prefsfile.h"
 #include "serviceaddresses.h"
@@ -98,7 +98,7 @@ GetNumbers::GetNumbers(ProgramFolder folder, bool autostart)
     buildMenus();
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setFixedSize(ui::twipsSize(11670, 6210));
-    centreOn(this, nullptr);
+    ui::centreOn(this, nullptr);
 
     const MainControls &c = m_controls;
     m_commands.add(Command::Import, c.import);
@@ -387,7 +387,7 @@ void GetNumbers::firstUseStep()
     WelcomeWindow *welcome = welcomeWindow();
     if (welcome->showAtStartup()) {
         if (welcome->isHidden())
-            centreOn(welcome, this);
+            ui::centreOn(welcome, this);
         welcome->show();
     }
 }
@@ -451,7 +451,7 @@ void GetNumbers::showHelp()
 {
     if (!m_help) {
         m_help = new HelpWindow(m_folder.filePath(HelpWindow::FileName));
-        centreOn(m_help, this);
+        ui::centreOn(m_help, this);
     }
     m_help->show();
     m_help->raise();
@@ -465,7 +465,7 @@ HelpWindow *GetNumbers::helpWindow() const
 void GetNumbers::showPreferences()
 {
     if (m_preferences->isHidden())
-        centreOn(m_preferences, this);
+        ui::centreOn(m_preferences, this);
     m_preferences->show();
     m_preferences->raise();
 }

@@ -2,6 +2,7 @@
 
 #include <runflags.h>
 
+#include <placement.h>
 #include <twips.h>
 
 #include <QComboBox>
@@ -16,17 +17,9 @@ namespace app {
 
 namespace {
 
-template <typename W>
-W *place(W *widget, const char *name, QRect twips)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(twips);
-    return widget;
-}
-
 QLabel *caption(QWidget *parent, const char *name, const char *text, QRect twips)
 {
-    return place(new QLabel(QLatin1String(text), parent), name, twips);
+    return ui::placed(new QLabel(QLatin1String(text), parent), name, twips);
 }
 
 // Every screen font once, in the order the system gives them.
@@ -113,11 +106,11 @@ PreferencesDialog::PreferencesDialog(ProgramFolder folder, QWidget *parent)
     setFixedSize(ui::twipsSize(4710, 2565));
 
     caption(this, "Label1", "Paper Size", ui::twipsRect(120, 150, 1000, 255));
-    m_paperSize = place(new QComboBox(this), "Combo1", ui::twipsRect(1140, 120, 3450, 315));
+    m_paperSize = ui::placed(new QComboBox(this), "Combo1", ui::twipsRect(1140, 120, 3450, 315));
 
-    auto *quality = place(new QGroupBox(QStringLiteral("Print Quality"), this), "Frame1",
+    auto *quality = ui::placed(new QGroupBox(QStringLiteral("Print Quality"), this), "Frame1",
                           ui::twipsRect(120, 540, 2160, 900));
-    m_quality = place(new QSlider(Qt::Horizontal, quality), "Slider1", ui::twipsRect(120, 270, 1920, 300));
+    m_quality = ui::placed(new QSlider(Qt::Horizontal, quality), "Slider1", ui::twipsRect(120, 270, 1920, 300));
     m_quality->setRange(LowestQuality, HighestQuality);
     m_quality->setPageStep(1);
     m_quality->setTickPosition(QSlider::TicksBelow);
@@ -125,22 +118,22 @@ PreferencesDialog::PreferencesDialog(ProgramFolder folder, QWidget *parent)
     auto *high = caption(quality, "Label3", "High", ui::twipsRect(1440, 600, 600, 255));
     high->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto *offset = place(new QGroupBox(QStringLiteral("Printer Offset"), this), "Frame2",
+    auto *offset = ui::placed(new QGroupBox(QStringLiteral("Printer Offset"), this), "Frame2",
                          ui::twipsRect(2400, 540, 2190, 900));
     caption(offset, "Label4", "Horiz", ui::twipsRect(120, 285, 600, 255));
-    m_horizontal = place(new QLineEdit(offset), "Text1", ui::twipsRect(780, 255, 1290, 285));
+    m_horizontal = ui::placed(new QLineEdit(offset), "Text1", ui::twipsRect(780, 255, 1290, 285));
     caption(offset, "Label5", "Vert", ui::twipsRect(120, 585, 600, 255));
-    m_vertical = place(new QLineEdit(offset), "Text2", ui::twipsRect(780, 555, 1290, 285));
+    m_vertical = ui::placed(new QLineEdit(offset), "Text2", ui::twipsRect(780, 555, 1290, 285));
 
     auto *font =
-        place(new QGroupBox(QStringLiteral("Font"), this), "Frame3", ui::twipsRect(120, 1500, 3300, 960));
+        ui::placed(new QGroupBox(QStringLiteral("Font"), this), "Frame3", ui::twipsRect(120, 1500, 3300, 960));
     caption(font, "Label6", "Name", ui::twipsRect(120, 285, 600, 255));
-    m_fontName = place(new QComboBox(font), "Combo2", ui::twipsRect(720, 255, 2460, 315));
+    m_fontName = ui::placed(new QComboBox(font), "Combo2", ui::twipsRect(720, 255, 2460, 315));
     caption(font, "Label7", "Size", ui::twipsRect(120, 615, 600, 255));
-    m_fontSize = place(new QComboBox(font), "Combo3", ui::twipsRect(720, 585, 900, 315));
+    m_fontSize = ui::placed(new QComboBox(font), "Combo3", ui::twipsRect(720, 585, 900, 315));
 
     auto *ok =
-        place(new QPushButton(QStringLiteral("OK"), this), "Command1", ui::twipsRect(3540, 2040, 1050, 375));
+        ui::placed(new QPushButton(QStringLiteral("OK"), this), "Command1", ui::twipsRect(3540, 2040, 1050, 375));
     connect(ok, &QPushButton::clicked, this, &PreferencesDialog::save);
 
     m_paperSize->addItems(paperSizes());

@@ -1,7 +1,7 @@
 #include "statuswindow.h"
 
 #include "clickfilter.h"
-#include "placement.h"
+#include <placement.h>
 #include <paintlimiter.h>
 #include <runflags.h>
 
@@ -107,7 +107,7 @@ void StatusWindow::setButtonCaption(const QString &caption)
 void StatusWindow::showForRun()
 {
     ui::runFlags().statusInUse = true;
-    centreOn(this, m_mainWindow);
+    ui::centreOn(this, m_mainWindow);
     show();
 }
 

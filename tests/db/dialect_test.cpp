@@ -1,6 +1,8 @@
 // The program's own SQL texts on a small master database, each giving the rows the classic engine gives.
 #include "testutil.h"
 
+#include <dialecttext.h>
+
 #include <QStringList>
 
 using namespace db;
@@ -106,6 +108,15 @@ TEST_F(Dialect, PlusJoinsTextAndPropagatesNull)
     EXPECT_EQ(column("SELECT [fn] & ' ' & [sn] FROM phonebook WHERE mi='B'"), QStringList({"John "}));
     EXPECT_EQ(rows("SELECT 1 + 2, '1' + '2', 7 \\ 2, 7 Mod 4, 2^3, 7 / 2 FROM USA WHERE zip = '10001'").first(),
               QStringList({"3", "12", "3", "3", "8", "3.5"}));
+}
+
+TEST_F(Dialect, TextLiteralsKeepQuotesAsData)
+{
+    EXPECT_EQ(dialectText("NJ"), "'NJ'");
+    addRows(database, "USA", {"zip", "city", "state", "county"}, {{"63366", "O'Fallon", "MO", "St. Charles"}});
+    EXPECT_EQ(column("SELECT zip FROM USA WHERE city=" + dialectText("O'Fallon")), QStringList({"63366"}));
+    // A value shaped to end the literal early stays one value that matches nothing.
+    EXPECT_TRUE(column("SELECT zip FROM USA WHERE city=" + dialectText("x' OR 'a'='a")).isEmpty());
 }
 
 TEST_F(Dialect, TextComparesWithoutCase)

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace app {
+namespace ui {
 
 void centreOn(QWidget *window, const QWidget *over)
 {
@@ -17,4 +17,4 @@ void centreOn(QWidget *window, const QWidget *over)
         window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
-} // namespace app
+} // namespace ui
