@@ -1,11 +1,9 @@
 #include "getnumbers.h"
 
 #include "clickfilter.h"
-#include <guarded.h>
 #include "helpwindow.h"
 #include "listtables.h"
 #include "mainrunhost.h"
-#include <placement.h>
 #include "preferencesdialog.h"
 #include "prefsfile.h"
 #include "serviceaddresses.h"
@@ -13,23 +11,28 @@
 #include "trayicon.h"
 #include "welcomewindow.h"
 
+#include <geocoderun.h>
 #include <httptransfer.h>
 #include <pagefetcher.h>
-#include <geocoderun.h>
+#include <prefixeditor.h>
 #include <retrievalrun.h>
-#include <paintlimiter.h>
-#include <textholder.h>
-#include <runflags.h>
+#include <simplequery.h>
 #include <spoolreader.h>
 #include <transferstate.h>
 
 #include <datagrid.h>
 #include <datasource.h>
 #include <dialogs.h>
-#include <engine.h>
-#include <engineerror.h>
+#include <guarded.h>
+#include <paintlimiter.h>
+#include <placement.h>
+#include <runflags.h>
+#include <textholder.h>
 #include <twips.h>
 #include <waitcursor.h>
+
+#include <engine.h>
+#include <engineerror.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -141,6 +144,7 @@ void GetNumbers::connectControls()
     connect(c.refresh, &QPushButton::clicked, this, &GetNumbers::refreshListTable);
     connect(c.retrieve, &QPushButton::clicked, this, &GetNumbers::retrieveClicked);
     connect(c.geocode, &QPushButton::clicked, this, &GetNumbers::geocodeClicked);
+    connect(c.editPrefixes, &QPushButton::clicked, this, &GetNumbers::showPrefixEditor);
     connect(c.autoMode, &QRadioButton::clicked, this, &GetNumbers::clearRunPlace);
     connect(c.manualMode, &QRadioButton::clicked, this, &GetNumbers::clearRunPlace);
     connect(ClickFilter::install(c.busyMark), &ClickFilter::clicked, this, &GetNumbers::busyMarkClicked);
@@ -244,14 +248,20 @@ void GetNumbers::pickPrefixTable(int index)
     const QString name = c.prefixPicker->itemText(index);
     c.prefixPicker->setEditText(name);
     c.data2->setRecordSource(name);
+    readPrefixTable();
+    checkFields();
+    ui::setDefaultPointer();
+}
+
+void GetNumbers::readPrefixTable()
+{
+    const MainControls &c = m_controls;
     c.data2->setCaption(QString());
     if (guarded([&] { c.data2->refresh(); })) {
         if (const std::optional<qint64> count = countRecords(c.data2))
             c.data2->setCaption(RecCount + QString::number(*count));
     }
     guarded([&] { c.grid2->refresh(); });
-    checkFields();
-    ui::setDefaultPointer();
 }
 
 void GetNumbers::newListTable()
@@ -460,6 +470,47 @@ void GetNumbers::showHelp()
 HelpWindow *GetNumbers::helpWindow() const
 {
     return m_help;
+}
+
+void GetNumbers::showPrefixEditor()
+{
+    if (!m_prefixEditor) {
+        ui::setBusyPointer();
+        prefix::PrefixEditorOwner owner{[this] { return m_controls.prefixPicker->currentText(); },
+                                        [this] { readPrefixTable(); }};
+        m_prefixEditor = new prefix::PrefixEditor(m_folder.path(), masterPath(), std::move(owner), this);
+        ui::centreOn(m_prefixEditor, this);
+        m_prefixEditor->load();
+    }
+    m_prefixEditor->show();
+    m_prefixEditor->raise();
+}
+
+prefix::PrefixEditor *GetNumbers::prefixEditor() const
+{
+    return m_prefixEditor;
+}
+
+void GetNumbers::showSimpleQuery()
+{
+    if (m_simpleQuery) {
+        m_simpleQuery->show();
+        m_simpleQuery->raise();
+        return;
+    }
+    query::SimpleQueryOwner owner{[this] {
+        refreshListTable();
+        readPrefixTable();
+    }};
+    m_simpleQuery = new query::SimpleQuery(masterPath(), std::move(owner), this);
+    ui::centreOn(m_simpleQuery, this);
+    m_simpleQuery->show();
+    m_simpleQuery->load();
+}
+
+query::SimpleQuery *GetNumbers::simpleQuery() const
+{
+    return m_simpleQuery;
 }
 
 void GetNumbers::showPreferences()

@@ -25,6 +25,14 @@ namespace geocode {
 class GeocodeRun;
 }
 
+namespace prefix {
+class PrefixEditor;
+}
+
+namespace query {
+class SimpleQuery;
+}
+
 namespace app {
 
 class HelpWindow;
@@ -88,6 +96,13 @@ public:
     // Text1: what the run does (a later transfer state replaces it).
     void setTransferText(const QString &text);
 
+    // "Edit Prefix List" and Edit > "Prefix List. . .": the prefix list editor, raised when open.
+    void showPrefixEditor();
+    // Edit > "Simple Query. . .": the simple query window, raised when open.
+    void showSimpleQuery();
+    prefix::PrefixEditor *prefixEditor() const;
+    query::SimpleQuery *simpleQuery() const;
+
 signals:
     void retrievalReadyChanged(bool ready);
 
@@ -104,6 +119,8 @@ private:
 
     void pickListTable(int index);
     void pickPrefixTable(int index);
+    // Re-reads the prefix list table shown in the lower grid, with its count.
+    void readPrefixTable();
     void refreshListTable();
     void showListTable(const QString &name);
     void showListCount();
@@ -133,6 +150,8 @@ private:
     QPointer<StatusWindow> m_status;
     QPointer<WelcomeWindow> m_welcome;
     QPointer<HelpWindow> m_help;
+    QPointer<prefix::PrefixEditor> m_prefixEditor;
+    QPointer<query::SimpleQuery> m_simpleQuery;
     BuiltinSite m_site;
     QString m_geocoderUrl;
     retrieval::HttpTransfer *m_transfer;
