@@ -29,7 +29,7 @@ void createListTable(db::Database &database, const QString &name)
     database.tableDefs().append(table);
 }
 
-QList<ListRow> makeRowPool(int size)
+QList<ListRow> makeRowPool(int size, const QList<Place> &places)
 {
     static const char *const last[] = {"Smith", "Johnson", "Williams", "Brown", "Jones", "Garcia", "Miller"};
     static const char *const first[] = {"Mary", "John", "Linda", "James", "Susan", "Robert", "Karen", "David"};
@@ -42,12 +42,16 @@ QList<ListRow> makeRowPool(int size)
         const QString sn = QString::fromLatin1(first[(i + 3) % 8]);
         const QString stnum = QString::number(100 + i % 9000);
         const QString stnam = QString::fromLatin1(streets[i % 7]) + QStringLiteral(" St");
-        const QString zip = QStringLiteral("%1").arg(10000 + (i * 37) % 89999, 5, 10, QChar('0'));
+        const Place place = places.isEmpty()
+                                ? Place{QStringLiteral("%1").arg(10000 + (i * 37) % 89999, 5, 10, QChar('0')),
+                                        QStringLiteral("Springfield"), QStringLiteral("IL")}
+                                : places[i % places.size()];
+        const QString &zip = place.zip;
         const QString z4 = QStringLiteral("%1").arg(i % 10000, 4, 10, QChar('0'));
         const QString phone = QStringLiteral("%1").arg(5550000 + i % 10000);
         ListRow row;
         row.texts = {ln, fn, mi, QString(), sn, stnum, QStringLiteral("N"), stnam, QString(), QString(),
-                     QStringLiteral("Springfield"), QStringLiteral("IL"), zip, z4, phone, QStringLiteral("217"),
+                     place.city, place.state, zip, z4, phone, QStringLiteral("217"),
                      QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
                      ln + ' ' + fn + ' ' + mi + QStringLiteral(" & ") + sn, fn + ' ' + mi, fn + ' ' + mi + QStringLiteral(" & ") + sn,
                      QStringLiteral("(217) ") + phone.left(3) + '-' + phone.mid(3), stnum + QStringLiteral(" N ") + stnam,
@@ -56,6 +60,38 @@ QList<ListRow> makeRowPool(int size)
         pool << row;
     }
     return pool;
+}
+
+void fillListTable(db::Database &database, const QString &name, const QList<ListRow> &pool, qint64 rows)
+{
+    const QStringList columns = listColumns().mid(0, 31); // all but the counter
+    QStringList names;
+    for (const QString &column : columns)
+        names << QLatin1Char('[') + column + QLatin1Char(']');
+    const QString columnList = names.join(QStringLiteral(", "));
+
+    db::Recordset table = database.openRecordset(name);
+    db::Workspace workspace = db::Engine::instance().defaultWorkspace();
+    workspace.beginTrans();
+    for (const ListRow &row : pool) {
+        table.addNew();
+        for (int i = 0; i < 16; ++i)
+            table.setValue(i, row.texts[i]);
+        table.setValue(16, row.retrieved);
+        for (int i = 16; i < row.texts.size(); ++i)
+            table.setValue(i + 1, row.texts[i]);
+        table.update();
+    }
+    table.close();
+    qint64 count = pool.size();
+    while (count < rows) {
+        const qint64 take = std::min(count, rows - count);
+        database.execute(QStringLiteral("INSERT INTO [%1] (%2) SELECT TOP %3 %2 FROM [%1]")
+                             .arg(name, columnList)
+                             .arg(take));
+        count += take;
+    }
+    workspace.commitTrans();
 }
 
 } // namespace bench

@@ -7,6 +7,7 @@
 // with its record count, and picking the list table again in its picker. The reference path is the
 // engine alone doing the same essential work (open a dynaset over the table, MoveLast, RecordCount).
 // Peak memory is the measuring process's high-water mark.
+#include "freshprocess.h"
 #include "listtable.h"
 
 #include <getnumbers.h>
@@ -23,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,37 +38,9 @@ void prepare(const QString &folder, qint64 rows)
     const QString master = folder + QStringLiteral("/masterlist.mdb");
     QFile::remove(master);
     db::Database database = schema::createMasterDatabase(master);
-    const QStringList columns = bench::listColumns().mid(0, 31); // all but the counter
-    QStringList names;
-    for (const QString &column : columns)
-        names << QLatin1Char('[') + column + QLatin1Char(']');
-    const QString columnList = names.join(QStringLiteral(", "));
-
-    db::Recordset table = database.openRecordset(QStringLiteral("phonebook"));
-    const QList<bench::ListRow> pool = bench::makeRowPool(1000);
-    db::Workspace workspace = db::Engine::instance().defaultWorkspace();
-    workspace.beginTrans();
-    for (const bench::ListRow &row : pool) {
-        table.addNew();
-        for (int i = 0; i < 16; ++i)
-            table.setValue(i, row.texts[i]);
-        table.setValue(16, row.retrieved);
-        for (int i = 16; i < row.texts.size(); ++i)
-            table.setValue(i + 1, row.texts[i]);
-        table.update();
-    }
-    qint64 count = pool.size();
-    while (count < rows) {
-        const qint64 take = std::min(count, rows - count);
-        database.execute(QStringLiteral("INSERT INTO phonebook (%1) SELECT TOP %2 %1 FROM phonebook")
-                             .arg(columnList)
-                             .arg(take));
-        count += take;
-    }
-    workspace.commitTrans();
-    table.close();
+    bench::fillListTable(database, QStringLiteral("phonebook"), bench::makeRowPool(1000), rows);
     database.close();
-    std::printf("prepared %lld rows in %s\n", static_cast<long long>(count), qPrintable(master));
+    std::printf("prepared %lld rows in %s\n", static_cast<long long>(rows), qPrintable(master));
 }
 
 long peakMemoryKb()
@@ -152,14 +124,5 @@ int main(int argc, char **argv)
     std::printf("preparing took %.1f s\n", timer.nsecsElapsed() / 1e9);
     std::fflush(stdout);
 
-    // A fresh process, so the measured start-up and memory owe nothing to the preparation.
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), folder});
-    child.waitForFinished(-1);
-    return child.exitCode();
+    return bench::measureInFreshProcess(folder);
 }
