@@ -1,0 +1,59 @@
+#include "codesfixture.h"
+
+#include <engine.h>
+#include <masterlayout.h>
+
+CodesFixture::CodesFixture() : m_path(m_dir.filePath(QStringLiteral("masterlist.mdb")))
+{
+    schema::createMasterDatabase(m_path).close();
+    execute({
+        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('201', '200', 'NJ', 'Jersey City', 'Verizon')",
+        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('201', '216', 'NJ', 'Jersey City', 'Verizon')",
+        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('201', '224', 'NJ', 'Fort Lee', 'Verizon')",
+        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('973', '300', 'NJ', 'Newark', 'Verizon')",
+        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('973', '301', 'NJ', 'Newark', 'Comcast')",
+        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('973', '376', 'NJ', 'Springfield', 'Verizon')",
+        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('618', '624', 'IL', 'O''Fallon', 'AT&T')",
+        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('217', '525', 'IL', 'Springfield', 'AT&T')",
+        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('636', '240', 'MO', 'O''Fallon', 'CenturyLink')",
+        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('212', '555', 'NY', '', Null)",
+    });
+}
+
+db::Database CodesFixture::open() const
+{
+    return db::Engine::instance().defaultWorkspace().openDatabase(m_path);
+}
+
+void CodesFixture::execute(const QStringList &statements) const
+{
+    db::Database database = open();
+    for (const QString &sql : statements)
+        database.execute(sql);
+}
+
+QVariant CodesFixture::scalar(const QString &sql) const
+{
+    db::Recordset records = open().openRecordset(sql, db::RecordsetType::Snapshot);
+    return records.eof() ? QVariant() : records.value(0);
+}
+
+QStringList CodesFixture::rows(const QString &sql, const QStringList &columns) const
+{
+    QStringList texts;
+    db::Recordset records = open().openRecordset(sql, db::RecordsetType::Snapshot);
+    for (; !records.eof(); records.moveNext()) {
+        QStringList cells;
+        for (const QString &column : columns) {
+            const QVariant value = records.value(column);
+            cells << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+        }
+        texts << cells.join(QLatin1Char('|'));
+    }
+    return texts;
+}
+
+qint64 CodesFixture::count(const QString &table) const
+{
+    return scalar(QStringLiteral("SELECT Count(*) FROM [%1]").arg(table)).toLongLong();
+}
