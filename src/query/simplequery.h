@@ -1,10 +1,19 @@
 #pragma once
 
+#include "simplequerycontrols.h"
+#include "simplequerytext.h"
+
 #include <QWidget>
 
 #include <functional>
 
+namespace db {
+class Database;
+}
+
 namespace query {
+
+struct PickerLists;
 
 // What the simple query needs of the main window.
 struct SimpleQueryOwner {
@@ -25,6 +34,27 @@ public:
     // The load steps: counts the query's rows and fills the four pickers. Shows and restores the busy
     // pointer itself.
     void load();
+
+private:
+    db::Database openMaster() const;
+    Boxes ticks() const;
+    PickerChoice choice() const;
+    void fillPickers(const PickerLists &lists);
+    void resetPicker(int picker);
+    void showQuery(const QString &sql);
+
+    void boxClicked(Box box);
+    void pickerActivated(int picker, int index);
+    void testQuery();
+    void testCustomQuery();
+    void executeQuery();
+    void buildTable();
+    void clearDatabase();
+
+    QString m_masterPath;
+    SimpleQueryOwner m_owner;
+    SimpleQueryControls m_controls;
+    SimpleQueryText m_text;
 };
 
 } // namespace query
