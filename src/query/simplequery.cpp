@@ -46,14 +46,21 @@ void notice(QWidget *window, const QString &text)
     ui::Dialogs::instance().notice(window, text);
 }
 
-// Rows of a dynaset, counted at its last row: none when it is empty.
+// The rows of a record set, counted by moving to its last row; it is left at its first row. Fails on an
+// empty set, which has no last row.
+qint64 countToLastRow(db::Recordset &rows)
+{
+    rows.moveLast();
+    const qint64 count = rows.absolutePosition() + 1;
+    rows.moveFirst();
+    return count;
+}
+
+// Rows of a query opened as a dynaset: none when it is empty.
 qint64 countRows(const db::Database &database, const QString &sql)
 {
     db::Recordset rows = database.openRecordset(sql, db::RecordsetType::Dynaset);
-    if (rows.eof())
-        return 0;
-    rows.moveLast();
-    return rows.absolutePosition() + 1;
+    return rows.eof() ? 0 : countToLastRow(rows);
 }
 
 // Deletes every phonebook row through a dynaset, all or none; returns how many went.
@@ -233,33 +240,26 @@ void SimpleQuery::testQuery()
 
 void SimpleQuery::testCustomQuery()
 {
-    const QString sql = m_controls.customQuery->toPlainText();
     ui::DataSource *data = m_controls.data;
-    bool shown = false;
+    const QString previous = data->recordSource();
+    std::optional<qint64> count;
     {
         ui::WaitCursor busy;
-        try {
-            const qint64 count = [&] {
-                db::Recordset rows = openMaster().openRecordset(sql, db::RecordsetType::Dynaset);
-                rows.moveLast();
-                return rows.absolutePosition() + 1;
-            }();
-            const QString previous = data->recordSource();
-            data->setRecordSource(sql);
-            try {
-                data->refresh();
-            } catch (const db::EngineError &) {
-                // The grid goes on showing what it showed.
-                data->setRecordSource(previous);
-                ui::guarded([&] { data->refresh(); });
-                throw;
-            }
-            data->setCaption(recordsCountCaption(count));
-            shown = true;
-        } catch (const db::EngineError &) {
+        // Counted on the grid's own record set: a million-row query is opened once, not twice.
+        data->setRecordSource(m_controls.customQuery->toPlainText());
+        ui::guarded([&] {
+            data->refresh();
+            count = countToLastRow(data->recordset());
+        });
+        if (!count) {
+            // The grid goes on showing what it showed.
+            data->setRecordSource(previous);
+            ui::guarded([&] { data->refresh(); });
         }
     }
-    if (!shown)
+    if (count)
+        data->setCaption(recordsCountCaption(*count));
+    else
         notice(this, QueryError);
 }
 
