@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrl>
@@ -76,7 +77,8 @@ db::Database openMaster(const QString &path)
 
 PrefixEditor::PrefixEditor(const QString &programFolder, const QString &masterPath, PrefixEditorOwner owner,
                            QWidget *mainWindow)
-    : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(mainWindow,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_programFolder(programFolder), m_masterPath(masterPath), m_owner(std::move(owner))
 {
     setObjectName(QStringLiteral("frmPrefix"));
@@ -114,10 +116,14 @@ void PrefixEditor::buildControls()
     }
 
     for (const PickerDesign &d : pickerDesigns) {
-        ui::placed(new QLabel(QLatin1String(d.caption), this), d.label, ui::twipsRect(3840, d.top + 30, 1000, 255));
+        ui::placed(new QLabel(QLatin1String(d.caption), this), d.label,
+                   ui::twipsRect(3840, d.top + 30, 1000, 255));
         auto *combo = ui::placed(new QComboBox(this), d.name, ui::twipsRect(4860, d.top, 2400, 315));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        // A combo box takes typed text that matches an entry as a choice when the field loses the focus;
+        // here only an entry picked from the list counts.
+        disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
         combo->setEditText(QLatin1String(d.prompt));
     }
     m_state = picker(Picker::State);
@@ -325,7 +331,8 @@ void PrefixEditor::appendToList()
 
 void PrefixEditor::clearList()
 {
-    if (!ui::Dialogs::instance().confirm(this, QStringLiteral("This will delete your prefix list are you sure?")))
+    if (!ui::Dialogs::instance().confirm(this,
+                                         QStringLiteral("This will delete your prefix list are you sure?")))
         return;
     qint64 count = 0;
     try {

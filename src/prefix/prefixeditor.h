@@ -58,7 +58,8 @@ private:
     void clearList();
     void resetList();
 
-    // Shows the SQL text's rows in the upper grid; false (the grid keeps its rows) when the engine refuses it.
+    // Shows the SQL text's rows in the upper grid; false when the engine refuses the text (the grid
+    // keeps the rows it had).
     bool showRows(const QString &sql);
     QString prefixTable() const;
     void setStatus(const QString &action, const QString &count, const QString &unit);

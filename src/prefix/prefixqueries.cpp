@@ -26,7 +26,8 @@ const ConditionForm conditionForms[] = {
 QList<PickerSource> initialPickerSources()
 {
     return {
-        {Picker::State, QStringLiteral("SELECT [State] FROM [Codes] GROUP BY [State]"), QStringLiteral("State")},
+        {Picker::State, QStringLiteral("SELECT [State] FROM [Codes] GROUP BY [State]"),
+         QStringLiteral("State")},
         {Picker::City, QStringLiteral("SELECT [RC] FROM [Codes] GROUP BY [RC]"), QStringLiteral("RC")},
         {Picker::Company, QStringLiteral("SELECT [Company] FROM [Codes] GROUP BY [Company]"),
          QStringLiteral("Company")},
@@ -39,8 +40,8 @@ QList<PickerSource> statePickerSources(const QString &state)
     const QString value = db::dialectText(state);
     return {
         {Picker::City,
-         QStringLiteral("SELECT [RC],[State] FROM [Codes] WHERE [State] = ") + db::dialectText(state.left(2)) +
-             QStringLiteral(" GROUP BY [RC], [State];"),
+         QStringLiteral("SELECT [RC],[State] FROM [Codes] WHERE [State] = ") +
+             db::dialectText(state.left(2)) + QStringLiteral(" GROUP BY [RC], [State];"),
          QStringLiteral("RC")},
         {Picker::AreaCode,
          QStringLiteral("SELECT [NPA], [State] FROM [Codes] WHERE [State] = ") + value +
@@ -81,7 +82,7 @@ QString buildQueryText(const PickerChoice &choice)
         const QString &value = choice.*form.chosen;
         if (!narrows(value))
             continue;
-        where += QLatin1String(where.isEmpty() || !form.joining ? form.first : form.joining) + db::dialectText(value);
+        where += QLatin1String(where.isEmpty() ? form.first : form.joining) + db::dialectText(value);
     }
     return QStringLiteral("SELECT * From Codes ") + where + QLatin1Char(';');
 }

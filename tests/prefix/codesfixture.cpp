@@ -1,23 +1,28 @@
 #include "codesfixture.h"
 
+#include <dialecttext.h>
 #include <engine.h>
 #include <masterlayout.h>
 
 CodesFixture::CodesFixture() : m_path(m_dir.filePath(QStringLiteral("masterlist.mdb")))
 {
     schema::createMasterDatabase(m_path).close();
-    execute({
-        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('201', '200', 'NJ', 'Jersey City', 'Verizon')",
-        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('201', '216', 'NJ', 'Jersey City', 'Verizon')",
-        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('201', '224', 'NJ', 'Fort Lee', 'Verizon')",
-        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('973', '300', 'NJ', 'Newark', 'Verizon')",
-        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('973', '301', 'NJ', 'Newark', 'Comcast')",
-        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('973', '376', 'NJ', 'Springfield', 'Verizon')",
-        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('618', '624', 'IL', 'O''Fallon', 'AT&T')",
-        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('217', '525', 'IL', 'Springfield', 'AT&T')",
-        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('636', '240', 'MO', 'O''Fallon', 'CenturyLink')",
-        "INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES ('212', '555', 'NY', '', Null)",
-    });
+    const char *const rows[][5] = {
+        {"201", "200", "NJ", "Jersey City", "Verizon"}, {"201", "216", "NJ", "Jersey City", "Verizon"},
+        {"201", "224", "NJ", "Fort Lee", "Verizon"},    {"973", "300", "NJ", "Newark", "Verizon"},
+        {"973", "301", "NJ", "Newark", "Comcast"},      {"973", "376", "NJ", "Springfield", "Verizon"},
+        {"618", "624", "IL", "O'Fallon", "AT&T"},       {"217", "525", "IL", "Springfield", "AT&T"},
+        {"636", "240", "MO", "O'Fallon", "CenturyLink"}, {"212", "555", "NY", "", nullptr},
+    };
+    QStringList inserts;
+    for (const auto &row : rows) {
+        QStringList values;
+        for (const char *value : row)
+            values << (value ? db::dialectText(QString::fromUtf8(value)) : QStringLiteral("Null"));
+        inserts << QStringLiteral("INSERT INTO Codes (NPA, NXX, State, RC, Company) VALUES (%1)")
+                       .arg(values.join(QStringLiteral(", ")));
+    }
+    execute(inserts);
 }
 
 db::Database CodesFixture::open() const

@@ -40,7 +40,8 @@ protected:
         const QFontMetrics metrics(window.font());
         int width = 0;
         for (int row = 0; row < grid->model()->rowCount(); ++row)
-            width = std::max(width, metrics.horizontalAdvance(grid->model()->index(row, column).data().toString()));
+            width = std::max(width,
+                             metrics.horizontalAdvance(grid->model()->index(row, column).data().toString()));
         return width;
     }
 
@@ -83,8 +84,9 @@ TEST_F(ColumnFit, OnlyRowsInViewCount)
 
 TEST_F(ColumnFit, LeavesColumnsPastTheEleventhAndGridsWithOneRowAlone)
 {
-    source.setRecordSource("SELECT NPA AS c0, NPA AS c1, NPA AS c2, NPA AS c3, NPA AS c4, NPA AS c5, NPA AS c6, "
-                           "NPA AS c7, NPA AS c8, NPA AS c9, RC AS c10, RC AS c11 FROM Codes");
+    source.setRecordSource(
+        "SELECT NPA AS c0, NPA AS c1, NPA AS c2, NPA AS c3, NPA AS c4, NPA AS c5, NPA AS c6, "
+        "NPA AS c7, NPA AS c8, NPA AS c9, RC AS c10, RC AS c11 FROM Codes");
     source.refresh();
     grid->setColumnWidth(10, 300);
     grid->setColumnWidth(11, 300);

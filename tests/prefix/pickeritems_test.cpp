@@ -47,7 +47,8 @@ TEST(PickerItems, StateNarrowsTheOtherLists)
 {
     CodesFixture codes;
     const QList<PickerSource> nj = statePickerSources("NJ");
-    EXPECT_EQ(itemsOf(codes, nj, Picker::City), QStringList({"*", "Fort Lee", "Jersey City", "Newark", "Springfield"}));
+    EXPECT_EQ(itemsOf(codes, nj, Picker::City),
+              QStringList({"*", "Fort Lee", "Jersey City", "Newark", "Springfield"}));
     EXPECT_EQ(itemsOf(codes, nj, Picker::AreaCode), QStringList({"*", "201", "973"}));
     EXPECT_EQ(itemsOf(codes, nj, Picker::Company), QStringList({"*", "Comcast", "Verizon"}));
 

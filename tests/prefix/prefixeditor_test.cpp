@@ -12,9 +12,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 
 #include "qtprint.h"
@@ -148,7 +150,8 @@ TEST_F(PrefixEditorTest, OpensWithItsControlsBoundGridsAndFilledPickers)
     }
     EXPECT_EQ(items("Combo1"), QStringList({"*", "IL", "MO", "NJ", "NY"}));
     EXPECT_EQ(items("Combo2"), QStringList({"*", "201", "212", "217", "618", "636", "973"}));
-    EXPECT_EQ(items("Combo3"), QStringList({"*", "Fort Lee", "Jersey City", "Newark", "O'Fallon", "Springfield"}));
+    EXPECT_EQ(items("Combo3"),
+              QStringList({"*", "Fort Lee", "Jersey City", "Newark", "O'Fallon", "Springfield"}));
     EXPECT_EQ(items("Combo4"), QStringList({"*", "AT&T", "CenturyLink", "Comcast", "Verizon"}));
     EXPECT_EQ(statusTexts(), NoStatus);
     EXPECT_TRUE(control<QPlainTextEdit>("Text1")->toPlainText().isEmpty());
@@ -232,8 +235,14 @@ TEST_F(PrefixEditorTest, BuildQueryShowsTheTextAndItsRows)
     EXPECT_EQ(gridRows("DBGrid1"), 3);
     EXPECT_FALSE(ui::busyPointerShown());
 
-    // Typed text is not a choice: the city picker still adds nothing.
-    control<QComboBox>("Combo3")->setEditText("Newark");
+    // Typed text is not a choice, not even an entry's text when the field is left: the city picker still
+    // adds nothing and the company picker keeps its list.
+    auto *city = control<QComboBox>("Combo3");
+    city->lineEdit()->clear();
+    QTest::keyClicks(city->lineEdit(), "Newark");
+    emit city->lineEdit()->editingFinished();
+    EXPECT_EQ(city->currentIndex(), -1);
+    EXPECT_EQ(items("Combo4"), QStringList({"*", "Comcast", "Verizon"}));
     click("Command3");
     EXPECT_EQ(control<QPlainTextEdit>("Text1")->toPlainText(),
               QString("SELECT * From Codes Where [State]='NJ' AND NPA='201';"));
@@ -261,7 +270,8 @@ TEST_F(PrefixEditorTest, RunQueryShowsEditedTextAndReportsARefusedOne)
     EXPECT_EQ(messages(), QStringList({"Error in SQL Query!"}));
     // The grid keeps the rows it showed, and the text stays for the user to mend.
     EXPECT_EQ(gridRows("DBGrid1"), 3);
-    EXPECT_EQ(control<ui::DataSource>("Data1")->recordSource(), QString("SELECT * FROM Codes WHERE NPA = '973'"));
+    EXPECT_EQ(control<ui::DataSource>("Data1")->recordSource(),
+              QString("SELECT * FROM Codes WHERE NPA = '973'"));
     EXPECT_EQ(text->toPlainText(), QString("SELECT * FROM Codes WHERE"));
     EXPECT_FALSE(ui::busyPointerShown());
 }
@@ -356,10 +366,11 @@ TEST_F(PrefixEditorTest, ResetClearsBookkeepingOfTheChosenTableOnly)
 
 TEST_F(PrefixEditorTest, ActsOnTheOwnersTableWhileTheLowerGridKeepsPrefixlist)
 {
-    codes.execute({"CREATE TABLE other (ac TEXT(3), pre TEXT(3), done YESNO, [Last Update] DATETIME, XX TEXT(2), "
-                   "page TEXT(10))",
-                   "INSERT INTO prefixlist (ac, pre, done) VALUES ('555', '123', True)",
-                   "INSERT INTO other (ac, pre, done, XX) VALUES ('555', '999', True, '12')"});
+    codes.execute(
+        {"CREATE TABLE other (ac TEXT(3), pre TEXT(3), done YESNO, [Last Update] DATETIME, XX TEXT(2), "
+         "page TEXT(10))",
+         "INSERT INTO prefixlist (ac, pre, done) VALUES ('555', '123', True)",
+         "INSERT INTO other (ac, pre, done, XX) VALUES ('555', '999', True, '12')"});
     codes.open().tableDefs()["other"].fields()["XX"].setAllowZeroLength(true);
     codes.open().tableDefs()["other"].fields()["page"].setAllowZeroLength(true);
     chosenTable = "other";

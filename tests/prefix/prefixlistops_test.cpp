@@ -62,8 +62,9 @@ TEST(PrefixListAppend, AddsAreaCodeAndPrefixOfEveryRowAgainOnEachRun)
     // Nothing checks for pairs already listed.
     EXPECT_EQ(list.append("SELECT * From Codes Where [State]='NJ' AND NPA='201';"), 3);
     EXPECT_EQ(codes.count("prefixlist"), 6);
-    EXPECT_EQ(codes.rows("SELECT ac, pre, Count(*) AS n FROM prefixlist GROUP BY ac, pre", {"ac", "pre", "n"}),
-              QStringList({"201|200|2", "201|216|2", "201|224|2"}));
+    EXPECT_EQ(
+        codes.rows("SELECT ac, pre, Count(*) AS n FROM prefixlist GROUP BY ac, pre", {"ac", "pre", "n"}),
+        QStringList({"201|200|2", "201|216|2", "201|224|2"}));
 }
 
 TEST(PrefixListAppend, QuotedPlaceAndEmptyResult)
@@ -71,7 +72,8 @@ TEST(PrefixListAppend, QuotedPlaceAndEmptyResult)
     CodesFixture codes;
     PrefixListOps list(codes.open(), "prefixlist");
     EXPECT_EQ(list.append("SELECT * From Codes Where RC='O''Fallon';"), 2);
-    EXPECT_EQ(codes.rows(orderedRows("prefixlist"), PairColumns), QStringList({"618|624|false", "636|240|false"}));
+    EXPECT_EQ(codes.rows(orderedRows("prefixlist"), PairColumns),
+              QStringList({"618|624|false", "636|240|false"}));
     EXPECT_EQ(list.append("SELECT * From Codes Where [State]='*';"), 0);
     EXPECT_EQ(codes.count("prefixlist"), 2);
 }
@@ -112,7 +114,8 @@ TEST(PrefixListAppend, AFailurePartWayAddsNothing)
     PrefixListOps list(codes.open(), "pairs");
     QList<qint64> progress;
     const int number = errorOf([&] {
-        list.append("SELECT * FROM Codes WHERE State = 'NJ' ORDER BY NPA, NXX", [&](qint64 n) { progress << n; });
+        list.append("SELECT * FROM Codes WHERE State = 'NJ' ORDER BY NPA, NXX",
+                    [&](qint64 n) { progress << n; });
     });
     EXPECT_EQ(number, db::Err::DuplicateKey);
     EXPECT_EQ(progress, QList<qint64>({1, 2})); // 201-200 and 201-216 were in before 201-224 failed
@@ -146,8 +149,8 @@ TEST(PrefixListReset, EmptiesBookkeepingAndKeepsEverythingElse)
 {
     CodesFixture codes;
     codes.execute({
-        "INSERT INTO prefixlist (ac, pre, done, XX, page, [Last Update]) VALUES ('201', '200', True, '57', '3', "
-        "#5/1/2024#)",
+        "INSERT INTO prefixlist (ac, pre, done, XX, page, [Last Update]) "
+        "VALUES ('201', '200', True, '57', '3', #5/1/2024#)",
         "INSERT INTO prefixlist (ac, pre, done, XX, page) VALUES ('201', '216', False, Null, Null)",
         "INSERT INTO prefixlist (ac, pre) VALUES ('973', '300')",
     });
