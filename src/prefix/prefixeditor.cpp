@@ -177,10 +177,6 @@ QString PrefixEditor::chosen(Picker which) const
 void PrefixEditor::load()
 {
     std::optional<QString> error;
-    const auto keepFirst = [&error](const db::EngineError &e) {
-        if (!error)
-            error = e.description();
-    };
     m_data1->setDatabaseName(m_masterPath);
     m_data1->setRecordSource(QStringLiteral("Codes"));
     m_data2->setDatabaseName(m_masterPath);
@@ -189,7 +185,8 @@ void PrefixEditor::load()
         try {
             source->refresh();
         } catch (const db::EngineError &e) {
-            keepFirst(e);
+            if (!error)
+                error = e.description();
         }
     }
     findChild<ui::URLLink *>(QStringLiteral("URLLink1"))
