@@ -479,7 +479,6 @@ void GetNumbers::showPrefixEditor()
         prefix::PrefixEditorOwner owner{[this] { return m_controls.prefixPicker->currentText(); },
                                         [this] { readPrefixTable(); }};
         m_prefixEditor = new prefix::PrefixEditor(m_folder.path(), masterPath(), std::move(owner), this);
-        ui::centreOn(m_prefixEditor, this);
         m_prefixEditor->load();
     }
     m_prefixEditor->show();
@@ -503,7 +502,6 @@ void GetNumbers::showSimpleQuery()
         readPrefixTable();
     }};
     m_simpleQuery = new query::SimpleQuery(masterPath(), std::move(owner), this);
-    ui::centreOn(m_simpleQuery, this);
     m_simpleQuery->show();
     m_simpleQuery->load();
 }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <sqlite3.h>
 
+#include <deque>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -37,7 +38,7 @@ struct Recordset::Data {
     QHash<QString, int> exactNames;
     QHash<QString, int> foldedNames;
 
-    std::vector<qint64> keys; // Keyed: keyWidth row keys a record, one for each table of a join
+    std::deque<qint64> keys; // Keyed: keyWidth row keys a record, one for each table of a join
     int keyWidth = 1;
     qint64 numbered = 0;      // Numbered: rows 1..numbered of the copy
     QString keysSql;

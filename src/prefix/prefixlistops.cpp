@@ -2,34 +2,11 @@
 
 #include <engine.h>
 #include <guarded.h>
+#include <workspacetransaction.h>
 
 namespace prefix {
 
 namespace {
-
-// One level of the workspace's transaction, rolled back unless committed.
-class Transaction
-{
-public:
-    Transaction() : m_workspace(db::Engine::instance().defaultWorkspace()) { m_workspace.beginTrans(); }
-    ~Transaction()
-    {
-        if (!m_done)
-            ui::guarded([&] { m_workspace.rollback(); });
-    }
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-
-    void commit()
-    {
-        m_done = true;
-        m_workspace.commitTrans();
-    }
-
-private:
-    db::Workspace m_workspace;
-    bool m_done = false;
-};
 
 db::Recordset openQuery(const db::Database &master, const QString &query)
 {
@@ -96,7 +73,7 @@ qint64 PrefixListOps::append(const QString &query, const Progress &progress)
     const int npa = source.fieldIndex(QStringLiteral("NPA"));
     const int nxx = source.fieldIndex(QStringLiteral("NXX"));
     qint64 count = 0;
-    Transaction transaction;
+    db::WorkspaceTransaction transaction;
     for (; !source.eof(); source.moveNext()) {
         target.addNew();
         target.setValue(QStringLiteral("ac"), source.value(npa));
@@ -121,7 +98,7 @@ qint64 PrefixListOps::clear(const Progress &progress)
 {
     db::Recordset rows = openTable(db::RecordsetType::Dynaset);
     qint64 count = 0;
-    Transaction transaction;
+    db::WorkspaceTransaction transaction;
     for (; !rows.eof(); rows.moveNext()) {
         rows.deleteCurrent();
         ++count;
@@ -139,7 +116,7 @@ void PrefixListOps::reset()
     ui::guarded([&] { rows.moveLast(); });
     ui::guarded([&] { count = rows.recordCount(); });
     ui::guarded([&] { rows.moveFirst(); });
-    Transaction transaction;
+    db::WorkspaceTransaction transaction;
     for (qint64 row = 0; row < count && !rows.eof(); ++row) {
         if (!saveRow(rows, resetValues())) {
             // The engine checks a row as a whole when it is saved: save field by field so that only the

@@ -7,6 +7,7 @@
 #include <dialogs.h>
 #include <engine.h>
 #include <engineerror.h>
+#include <workspacetransaction.h>
 #include <guarded.h>
 #include <placement.h>
 #include <waitcursor.h>
@@ -56,32 +57,17 @@ qint64 countToLastRow(db::Recordset &rows)
     return count;
 }
 
-// Rows of a query opened as a dynaset: none when it is empty.
-qint64 countRows(const db::Database &database, const QString &sql)
+// Deletes every phonebook row through a dynaset, from the first to the end, all or none; returns how
+// many went.
+qint64 deletePhonebook(db::Recordset &rows)
 {
-    db::Recordset rows = database.openRecordset(sql, db::RecordsetType::Dynaset);
-    return rows.eof() ? 0 : countToLastRow(rows);
-}
-
-// Deletes every phonebook row through a dynaset, all or none; returns how many went.
-qint64 deletePhonebook(db::Workspace &workspace, db::Recordset &rows)
-{
-    workspace.beginTrans();
+    db::WorkspaceTransaction transaction;
     qint64 deleted = 0;
-    try {
-        // From the last row back: each delete then leaves the rest of the key set where it is.
-        rows.moveLast();
-        while (rows.recordCount() > 0) {
-            rows.deleteCurrent();
-            ++deleted;
-            if (rows.recordCount() > 0)
-                rows.movePrevious();
-        }
-        workspace.commitTrans();
-    } catch (const db::EngineError &) {
-        ui::guarded([&] { workspace.rollback(); });
-        throw;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        rows.deleteCurrent();
+        ++deleted;
     }
+    transaction.commit();
     return deleted;
 }
 
@@ -135,14 +121,16 @@ void SimpleQuery::load()
         m_text.reset();
         try {
             const db::Database master = openMaster();
-            const QString sql = m_text.sql();
-            const qint64 count = countRows(master, sql);
-            if (count == 0) {
+            // Counted on the grid's own record set, so a million-row list is opened once.
+            ui::DataSource *data = m_controls.data;
+            data->setRecordSource(m_text.sql());
+            data->refresh();
+            if (data->recordset().eof()) {
+                data->setRecordSource(QString());
+                data->closeDatabase();
                 failure = NoRecordsToQuery;
             } else {
-                m_controls.data->setRecordSource(sql);
-                m_controls.data->refresh();
-                m_controls.data->setCaption(recordsCountCaption(count));
+                data->setCaption(recordsCountCaption(countToLastRow(data->recordset())));
                 fillPickers(readPickerLists(master));
             }
         } catch (const db::EngineError &error) {
@@ -308,13 +296,12 @@ void SimpleQuery::clearDatabase()
     {
         ui::WaitCursor busy;
         try {
-            db::Workspace workspace = db::Engine::instance().defaultWorkspace();
-            const db::Database master = workspace.openDatabase(m_masterPath);
+            const db::Database master = openMaster();
             db::Recordset rows = master.openRecordset(QStringLiteral("SELECT * FROM phonebook"));
             if (rows.eof())
                 failure = NoRecordsToDelete;
             else
-                deleted = deletePhonebook(workspace, rows);
+                deleted = deletePhonebook(rows);
         } catch (const db::EngineError &error) {
             failure = error.description();
         }

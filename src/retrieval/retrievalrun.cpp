@@ -9,6 +9,7 @@
 #include <engine.h>
 #include <engineerror.h>
 #include <recordset.h>
+#include <workspacetransaction.h>
 #include <runflags.h>
 
 #include <QDateTime>
@@ -44,28 +45,6 @@ template <typename Step> void guarded(Step &&step)
     } catch (const db::EngineError &) {
     }
 }
-
-// The rows stored from one page, in one transaction of the engine's workspace; rolled back unless
-// committed (an engine failure that ends the run).
-class PageTransaction
-{
-public:
-    PageTransaction() : m_workspace(db::Engine::instance().defaultWorkspace()) { m_workspace.beginTrans(); }
-    ~PageTransaction()
-    {
-        if (!m_done)
-            guarded([&] { m_workspace.rollback(); });
-    }
-    void commit()
-    {
-        m_done = true;
-        m_workspace.commitTrans();
-    }
-
-private:
-    db::Workspace m_workspace;
-    bool m_done = false;
-};
 
 // One run from the Retrieve click to its end. Its state lives here, not in RetrievalRun, so a run started
 // from inside another's page wait cannot disturb the outer one.
@@ -290,7 +269,7 @@ Run::PageRead Run::fetchAndRead()
     // A page's rows and the prefix row's place are committed together: a run killed while it reads a page
     // leaves neither, and the next run asks that page again. One commit a page instead of one a row also
     // halves the cost of storing.
-    PageTransaction transaction;
+    db::WorkspaceTransaction transaction;
     SpoolReader page(fetcher.spoolPath());
     while (const std::optional<QString> item = page.next()) {
         const ParsedItem parsed = parseListingItem(*item);
