@@ -6,7 +6,7 @@
 
 #include <QTemporaryDir>
 
-#include "testprint.h"
+#include "qtprint.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "testprint.h"
+#include "qtprint.h"
 
 #include <gtest/gtest.h>
 

@@ -46,13 +46,3 @@ app::GetNumbers &ShellFixture::loadWindow()
     EXPECT_TRUE(window->load());
     return *window;
 }
-
-QStringList ShellFixture::messages() const
-{
-    QStringList texts;
-    for (const ui::ShownDialog &dialog : ui::Dialogs::instance().shown()) {
-        if (dialog.kind == ui::ShownDialog::Message)
-            texts << dialog.text;
-    }
-    return texts;
-}

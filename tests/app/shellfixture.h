@@ -7,7 +7,8 @@
 
 #include <QTemporaryDir>
 
-#include "testprint.h"
+#include "qtprint.h"
+#include "windowprobe.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +30,10 @@ protected:
     app::GetNumbers &loadWindow();
 
     template <typename T = QWidget>
-    T *control(const char *name) const
-    {
-        T *found = window->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    T *control(const char *name) const { return findControl<T>(window.get(), name); }
 
     // Texts of the messages shown since the test began.
-    QStringList messages() const;
+    QStringList messages() const { return shownMessages(); }
     QString homeFile(const QString &name) const { return m_home->filePath(name); }
     QString homePath() const { return m_home->path(); }
     QString master() const { return homeFile("masterlist.mdb"); }

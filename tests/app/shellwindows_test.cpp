@@ -29,14 +29,6 @@ namespace {
 
 using ShellWindows = ShellFixture;
 
-template <typename T = QWidget>
-T *child(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
 struct DialogState {
     int paper;
     int quality;
@@ -47,9 +39,12 @@ struct DialogState {
 
 DialogState stateOf(PreferencesDialog *d)
 {
-    return {child<QComboBox>(d, "Combo1")->currentIndex(), child<QSlider>(d, "Slider1")->value(),
-            child<QLineEdit>(d, "Text1")->text(),          child<QLineEdit>(d, "Text2")->text(),
-            child<QComboBox>(d, "Combo2")->currentIndex(), child<QComboBox>(d, "Combo3")->currentIndex()};
+    return {findControl<QComboBox>(d, "Combo1")->currentIndex(),
+            findControl<QSlider>(d, "Slider1")->value(),
+            findControl<QLineEdit>(d, "Text1")->text(),
+            findControl<QLineEdit>(d, "Text2")->text(),
+            findControl<QComboBox>(d, "Combo2")->currentIndex(),
+            findControl<QComboBox>(d, "Combo3")->currentIndex()};
 }
 
 } // namespace
@@ -60,12 +55,12 @@ TEST_F(ShellWindows, PreferencesListsAreFilled)
     PreferencesDialog *d = window->preferences();
     EXPECT_EQ(d->objectName(), "Form14");
     EXPECT_EQ(d->windowTitle(), "Preferences");
-    auto *paper = child<QComboBox>(d, "Combo1");
+    auto *paper = findControl<QComboBox>(d, "Combo1");
     ASSERT_EQ(paper->count(), 42);
     EXPECT_EQ(paper->itemText(0), "Letter, 8 1/2 x 11 in.");
     EXPECT_EQ(paper->itemText(19), "Envelope #10, 4 1/8 x 9 1/2 in.");
     EXPECT_EQ(paper->itemText(41), "User Defined");
-    auto *fonts = child<QComboBox>(d, "Combo2");
+    auto *fonts = findControl<QComboBox>(d, "Combo2");
     QStringList names;
     for (int i = 0; i < fonts->count(); ++i)
         names << fonts->itemText(i);
@@ -73,7 +68,7 @@ TEST_F(ShellWindows, PreferencesListsAreFilled)
     EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size());
     const QStringList families = QFontDatabase::families();
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()), QSet<QString>(families.begin(), families.end()));
-    auto *sizes = child<QComboBox>(d, "Combo3");
+    auto *sizes = findControl<QComboBox>(d, "Combo3");
     ASSERT_EQ(sizes->count(), 16);
     EXPECT_EQ(sizes->itemText(0), "6");
     EXPECT_EQ(sizes->itemText(15), "72");
@@ -122,14 +117,14 @@ TEST_F(ShellWindows, PreferencesOkWritesTheFileAndHides)
     window->menuBar()->findChild<QAction *>("mnuPreferences")->trigger();
     PreferencesDialog *d = window->preferences();
     ASSERT_TRUE(d->isVisible());
-    child<QComboBox>(d, "Combo1")->setCurrentIndex(8);
-    child<QSlider>(d, "Slider1")->setValue(3);
-    child<QLineEdit>(d, "Text1")->setText("0.125");
-    child<QLineEdit>(d, "Text2")->setText("not a number");
-    child<QComboBox>(d, "Combo2")->setCurrentIndex(-1);
-    child<QComboBox>(d, "Combo3")->setCurrentIndex(15);
+    findControl<QComboBox>(d, "Combo1")->setCurrentIndex(8);
+    findControl<QSlider>(d, "Slider1")->setValue(3);
+    findControl<QLineEdit>(d, "Text1")->setText("0.125");
+    findControl<QLineEdit>(d, "Text2")->setText("not a number");
+    findControl<QComboBox>(d, "Combo2")->setCurrentIndex(-1);
+    findControl<QComboBox>(d, "Combo3")->setCurrentIndex(15);
     ui::printOffsets().vertical = 2;
-    child<QPushButton>(d, "Command1")->click();
+    findControl<QPushButton>(d, "Command1")->click();
     EXPECT_TRUE(d->isHidden());
     const QByteArray saved(" 8 \r\n 3 \r\n0.125\r\nnot a number\r\n-1 \r\n 15 \r\n");
     EXPECT_EQ(readHomeFile("prefs.ini"), saved);
@@ -138,7 +133,7 @@ TEST_F(ShellWindows, PreferencesOkWritesTheFileAndHides)
 
     // Closed any other way, nothing is written.
     d->show();
-    child<QLineEdit>(d, "Text1")->setText("9");
+    findControl<QLineEdit>(d, "Text1")->setText("9");
     d->reject();
     EXPECT_EQ(readHomeFile("prefs.ini"), saved);
 }
@@ -172,7 +167,7 @@ TEST_F(ShellWindows, HelpWindowOpensEvenWithoutItsFile)
     EXPECT_EQ(help->objectName(), "Form12");
     EXPECT_EQ(help->windowTitle(), "Help");
     EXPECT_TRUE(help->isVisible());
-    auto *text = child<QPlainTextEdit>(help, "Text1");
+    auto *text = findControl<QPlainTextEdit>(help, "Text1");
     EXPECT_TRUE(text->isReadOnly());
     EXPECT_EQ(text->toPlainText(), "The help file " + homeFile(HelpWindow::FileName) + " is missing.");
     help->resize(500, 400);
@@ -186,11 +181,11 @@ TEST_F(ShellWindows, WelcomeDocumentMarksLineBreaks)
     loadWindow();
     WelcomeWindow *welcome = window->welcomeWindow();
     EXPECT_EQ(welcome->windowTitle(), "Welcome to Prospectra 1.5");
-    EXPECT_EQ(child<QLabel>(welcome, "Label3")->text(), "Prospectra 2.0");
-    EXPECT_TRUE(child<QLabel>(welcome, "Label3")->font().bold());
-    EXPECT_EQ(child<QLabel>(welcome, "Label6")->text(), "News and Information");
-    EXPECT_TRUE(child(welcome, "Check1")->isHidden());
-    auto *text = child<QTextEdit>(welcome, "RichTextBox1");
+    EXPECT_EQ(findControl<QLabel>(welcome, "Label3")->text(), "Prospectra 2.0");
+    EXPECT_TRUE(findControl<QLabel>(welcome, "Label3")->font().bold());
+    EXPECT_EQ(findControl<QLabel>(welcome, "Label6")->text(), "News and Information");
+    EXPECT_TRUE(findControl(welcome, "Check1")->isHidden());
+    auto *text = findControl<QTextEdit>(welcome, "RichTextBox1");
     EXPECT_EQ(text->toPlainText(), "First sentence.\nSecond sentence.\n");
 
     // Any later change is treated the same; "/N" is no mark.
@@ -202,7 +197,7 @@ TEST_F(ShellWindows, WelcomeDocumentMarksLineBreaks)
     end.insertText("n");
     EXPECT_EQ(text->toPlainText(), "a\n\nb/Nc/\nde\n");
 
-    auto *link = child<URLLink>(welcome, "URLLink1");
+    auto *link = findControl<URLLink>(welcome, "URLLink1");
     EXPECT_EQ(QUrl(link->url()).toLocalFile(), homeFile(HelpWindow::FileName));
 }
 

@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "testprint.h"
+#include "qtprint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,9 @@
 #include "codesfixture.h"
 
 #include <dialecttext.h>
-#include <engine.h>
-#include <masterlayout.h>
 
-CodesFixture::CodesFixture() : m_path(m_dir.filePath(QStringLiteral("masterlist.mdb")))
+CodesFixture::CodesFixture()
 {
-    schema::createMasterDatabase(m_path).close();
     const char *const rows[][5] = {
         {"201", "200", "NJ", "Jersey City", "Verizon"}, {"201", "216", "NJ", "Jersey City", "Verizon"},
         {"201", "224", "NJ", "Fort Lee", "Verizon"},    {"973", "300", "NJ", "Newark", "Verizon"},
@@ -25,24 +22,6 @@ CodesFixture::CodesFixture() : m_path(m_dir.filePath(QStringLiteral("masterlist.
     execute(inserts);
 }
 
-db::Database CodesFixture::open() const
-{
-    return db::Engine::instance().defaultWorkspace().openDatabase(m_path);
-}
-
-void CodesFixture::execute(const QStringList &statements) const
-{
-    db::Database database = open();
-    for (const QString &sql : statements)
-        database.execute(sql);
-}
-
-QVariant CodesFixture::scalar(const QString &sql) const
-{
-    db::Recordset records = open().openRecordset(sql, db::RecordsetType::Snapshot);
-    return records.eof() ? QVariant() : records.value(0);
-}
-
 QStringList CodesFixture::rows(const QString &sql, const QStringList &columns) const
 {
     QStringList texts;
@@ -56,9 +35,4 @@ QStringList CodesFixture::rows(const QString &sql, const QStringList &columns) c
         texts << cells.join(QLatin1Char('|'));
     }
     return texts;
-}
-
-qint64 CodesFixture::count(const QString &table) const
-{
-    return scalar(QStringLiteral("SELECT Count(*) FROM [%1]").arg(table)).toLongLong();
 }

@@ -1,35 +1,21 @@
 #pragma once
 
-#include <database.h>
+#include "masterfile.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
-#include <QVariant>
 
 // A master database with the program's layout and a few Codes rows:
 //   NJ: 201 Jersey City (200, 216), 201 Fort Lee (224), 973 Newark (300 Verizon, 301 Comcast),
 //       973 Springfield (376)
 //   IL: 618 O'Fallon (624), 217 Springfield (525);  MO: 636 O'Fallon (240)
 //   NY: 212 with an empty place and no company (555)
-class CodesFixture
+class CodesFixture : public MasterFile
 {
 public:
     static constexpr int CodesRows = 10;
 
     CodesFixture();
 
-    QString folder() const { return m_dir.path(); }
-    QString path() const { return m_path; }
-    db::Database open() const;
-
-    void execute(const QStringList &statements) const;
-    // The first cell of the query's first row; invalid when it has no rows.
-    QVariant scalar(const QString &sql) const;
     // One text per row: the named columns joined by "|", Null shown as "<null>", in the query's order.
     QStringList rows(const QString &sql, const QStringList &columns) const;
-    qint64 count(const QString &table) const;
-
-private:
-    QTemporaryDir m_dir;
-    QString m_path;
 };

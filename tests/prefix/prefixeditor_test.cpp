@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include "qtprint.h"
+#include "windowprobe.h"
 
 #include <gtest/gtest.h>
 
@@ -59,43 +60,13 @@ protected:
     }
 
     template <typename T = QWidget>
-    T *control(const char *name) const
-    {
-        T *found = editor->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    QStringList items(const char *picker) const
-    {
-        QStringList list;
-        const auto *combo = control<QComboBox>(picker);
-        for (int i = 0; i < combo->count(); ++i)
-            list << combo->itemText(i);
-        return list;
-    }
-
-    // Chooses an entry as a user does: the list's activation, not the typed text.
-    void choose(const char *picker, const QString &item)
-    {
-        auto *combo = control<QComboBox>(picker);
-        const int index = combo->findText(item, Qt::MatchExactly);
-        ASSERT_GE(index, 0) << item.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-
+    T *control(const char *name) const { return findControl<T>(editor, name); }
+    QStringList items(const char *picker) const { return comboItems(control<QComboBox>(picker)); }
+    void choose(const char *picker, const QString &item) { chooseItem(control<QComboBox>(picker), item); }
     void click(const char *button) { control<QPushButton>(button)->click(); }
+    QStringList messages() const { return shownMessages(); }
 
     int gridRows(const char *grid) const { return control<ui::DataGrid>(grid)->model()->rowCount(); }
-
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const ui::ShownDialog &dialog : ui::Dialogs::instance().shown())
-            texts << dialog.text;
-        return texts;
-    }
 
     QStringList statusTexts() const
     {

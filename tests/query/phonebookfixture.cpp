@@ -1,8 +1,5 @@
 #include "phonebookfixture.h"
 
-#include <engine.h>
-#include <masterlayout.h>
-
 namespace {
 
 QString listing(const char *last, const char *first, const char *city, const char *state, const char *zip)
@@ -16,9 +13,8 @@ QString listing(const char *last, const char *first, const char *city, const cha
 
 } // namespace
 
-PhonebookFixture::PhonebookFixture() : m_path(m_dir.filePath(QStringLiteral("masterlist.mdb")))
+PhonebookFixture::PhonebookFixture()
 {
-    schema::createMasterDatabase(m_path).close();
     execute({
         "INSERT INTO USA (zip, city, state, county) VALUES ('07102', 'Newark', 'NJ', 'Essex')",
         "INSERT INTO USA (zip, city, state, county) VALUES ('07001', 'Avenel', 'NJ', 'Middlesex')",
@@ -38,24 +34,6 @@ PhonebookFixture::PhonebookFixture() : m_path(m_dir.filePath(QStringLiteral("mas
     });
 }
 
-db::Database PhonebookFixture::open() const
-{
-    return db::Engine::instance().defaultWorkspace().openDatabase(m_path);
-}
-
-void PhonebookFixture::execute(const QStringList &statements) const
-{
-    db::Database database = open();
-    for (const QString &sql : statements)
-        database.execute(sql);
-}
-
-QVariant PhonebookFixture::scalar(const QString &sql) const
-{
-    db::Recordset records = open().openRecordset(sql, db::RecordsetType::Snapshot);
-    return records.eof() ? QVariant() : records.value(0);
-}
-
 QStringList PhonebookFixture::column(const QString &sql) const
 {
     QStringList values;
@@ -63,9 +41,4 @@ QStringList PhonebookFixture::column(const QString &sql) const
     for (; !records.eof(); records.moveNext())
         values << (records.value(0).isNull() ? QStringLiteral("<null>") : records.value(0).toString());
     return values;
-}
-
-qint64 PhonebookFixture::count(const QString &table) const
-{
-    return scalar(QStringLiteral("SELECT Count(*) FROM [%1]").arg(table)).toLongLong();
 }

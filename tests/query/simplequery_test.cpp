@@ -18,18 +18,13 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "defaultquery.h"
+#include "windowprobe.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 namespace {
-
-const QString DefaultQuery = QStringLiteral(
-    "SELECT phonebook.ln AS [Last Name], [fn]+'  '+[mi]+'  '+[gs]+'  '+[sn] AS [First Name]"
-    ", phonebook.[stnum]+' '+[stdir]+' '+[stnam]+' '+[ud]+' '+[un] AS Address"
-    ", phonebook.c AS City, phonebook.s AS State"
-    ", [zip]+'-'+[phonebook].[z4] AS [Zip Code]"
-    ", '('+[ac]+') '+Left$([p],3)+'-'+Right$([p],4) AS Phone"
-    ", USA.county FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip;");
 
 const QString TableExists = QStringLiteral("Table Exists! Please choose a different table name!");
 
@@ -69,33 +64,11 @@ protected:
     }
 
     template <typename T = QWidget>
-    T *control(const char *name) const
-    {
-        T *found = window->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    QStringList items(const char *picker) const
-    {
-        QStringList list;
-        const auto *combo = control<QComboBox>(picker);
-        for (int i = 0; i < combo->count(); ++i)
-            list << combo->itemText(i);
-        return list;
-    }
-
-    // Chooses an entry as a user does: the list's activation, not the typed text.
-    void choose(const char *picker, const QString &item)
-    {
-        auto *combo = control<QComboBox>(picker);
-        const int index = combo->findText(item, Qt::MatchExactly);
-        ASSERT_GE(index, 0) << item.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-
+    T *control(const char *name) const { return findControl<T>(window, name); }
+    QStringList items(const char *picker) const { return comboItems(control<QComboBox>(picker)); }
+    void choose(const char *picker, const QString &item) { chooseItem(control<QComboBox>(picker), item); }
     void click(const char *name) { control<QAbstractButton>(name)->click(); }
+    QStringList messages() const { return shownMessages(); }
 
     QString text(const char *name) const
     {
@@ -112,16 +85,6 @@ protected:
             box->setPlainText(value);
         else
             control<QLineEdit>(name)->setText(value);
-    }
-
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const ui::ShownDialog &d : ui::Dialogs::instance().shown()) {
-            if (d.kind == ui::ShownDialog::Message)
-                texts << d.text;
-        }
-        return texts;
     }
 
     int gridRows() const { return control<ui::DataGrid>("DBGrid1")->model()->rowCount(); }

@@ -2,6 +2,8 @@
 // the pickers, the make-table forms and the count caption.
 #include <simplequerytext.h>
 
+#include "defaultquery.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -14,14 +16,6 @@ using query::SimpleQueryText;
 namespace {
 
 const QString Join = QStringLiteral(" FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip");
-
-const QString DefaultQuery = QStringLiteral(
-    "SELECT phonebook.ln AS [Last Name], [fn]+'  '+[mi]+'  '+[gs]+'  '+[sn] AS [First Name]"
-    ", phonebook.[stnum]+' '+[stdir]+' '+[stnam]+' '+[ud]+' '+[un] AS Address"
-    ", phonebook.c AS City, phonebook.s AS State"
-    ", [zip]+'-'+[phonebook].[z4] AS [Zip Code]"
-    ", '('+[ac]+') '+Left$([p],3)+'-'+Right$([p],4) AS Phone"
-    ", USA.county FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip;");
 
 // The expected SELECT text for the final ticks, written out from the table of fragments.
 QString expectedSql(const Boxes &b, bool nameBoxClicked, const QString &where = QString())

@@ -24,5 +24,5 @@ inline void PrintTo(const QByteArray &b, std::ostream *os)
 
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {
-    *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']';
+    *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
 }
