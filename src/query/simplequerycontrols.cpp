@@ -36,36 +36,36 @@ const ControlSpec Design[] = {
     {Kind::Button, "Command2", "Frame1", "Test Query", 2010, 2520, 1770, 405},
 
     {Kind::Frame, "Frame2", nullptr, "Export Table Auto Query", 4140, 60, 3420, 3060},
-    {Kind::Label, "Label1", "Frame2", "County", 120, 345, 1000, 255},
-    {Kind::Picker, "Combo1", "Frame2", "", 1140, 300, 2160, 315},
-    {Kind::Label, "Label2", "Frame2", "Zip Code", 120, 825, 1000, 255},
-    {Kind::Picker, "Combo2", "Frame2", "", 1140, 780, 2160, 315},
-    {Kind::Label, "Label3", "Frame2", "City", 120, 1305, 1000, 255},
-    {Kind::Picker, "Combo3", "Frame2", "", 1140, 1260, 2160, 315},
-    {Kind::Label, "Label4", "Frame2", "State", 120, 1785, 1000, 255},
-    {Kind::Picker, "Combo4", "Frame2", "", 1140, 1740, 2160, 315},
-    {Kind::Label, "Label5", "Frame2", "Table Name", 120, 2565, 1000, 255},
-    {Kind::TextBox, "Text2", "Frame2", "", 1140, 2520, 2160, 315},
+    {Kind::Label, "Label1", "Frame2", "County", 120, 345, 1140, 255},
+    {Kind::Picker, "Combo1", "Frame2", "", 1320, 300, 1980, 315},
+    {Kind::Label, "Label2", "Frame2", "Zip Code", 120, 825, 1140, 255},
+    {Kind::Picker, "Combo2", "Frame2", "", 1320, 780, 1980, 315},
+    {Kind::Label, "Label3", "Frame2", "City", 120, 1305, 1140, 255},
+    {Kind::Picker, "Combo3", "Frame2", "", 1320, 1260, 1980, 315},
+    {Kind::Label, "Label4", "Frame2", "State", 120, 1785, 1140, 255},
+    {Kind::Picker, "Combo4", "Frame2", "", 1320, 1740, 1980, 315},
+    {Kind::Label, "Label5", "Frame2", "Table Name", 120, 2565, 1140, 255},
+    {Kind::TextBox, "Text2", "Frame2", "", 1320, 2520, 1980, 315},
 
-    {Kind::Check, "Check1", nullptr, "Don't Include County Name", 7680, 180, 2640, 315},
-    {Kind::Check, "Check2", nullptr, "Combine First and Last Name", 7680, 600, 2640, 315},
-    {Kind::Check, "Check3", nullptr, "Don't Format Phone Numbers", 7680, 1020, 2640, 315},
-    {Kind::Check, "Check4", nullptr, "Separate Address Field", 7680, 1440, 2640, 315},
-    {Kind::Check, "Check5", nullptr, "Don't Include Spouse Name", 7680, 1860, 2640, 315},
-    {Kind::Check, "Check6", nullptr, "Separate Spouse Field", 7680, 2280, 2640, 315},
-    {Kind::Check, "Check7", nullptr, "Export all Fields.", 7680, 2700, 2640, 315},
+    {Kind::Check, "Check1", nullptr, "Don't Include County Name", 7680, 180, 3480, 315},
+    {Kind::Check, "Check2", nullptr, "Combine First and Last Name", 7680, 600, 3480, 315},
+    {Kind::Check, "Check3", nullptr, "Don't Format Phone Numbers", 7680, 1020, 3480, 315},
+    {Kind::Check, "Check4", nullptr, "Separate Address Field", 7680, 1440, 3480, 315},
+    {Kind::Check, "Check5", nullptr, "Don't Include Spouse Name", 7680, 1860, 3480, 315},
+    {Kind::Check, "Check6", nullptr, "Separate Spouse Field", 7680, 2280, 3480, 315},
+    {Kind::Check, "Check7", nullptr, "Export all Fields.", 7680, 2700, 3480, 315},
 
-    {Kind::Button, "Command5", nullptr, "Clear Database", 10440, 150, 1380, 405},
-    {Kind::Button, "Command4", nullptr, "Test Query", 10440, 690, 1380, 405},
-    {Kind::Button, "Command1", nullptr, "Build Table", 10440, 1230, 1380, 405},
-    {Kind::Button, "Command3", nullptr, "Export . . .", 10440, 1770, 1380, 405},
-    {Kind::Button, "Command6", nullptr, "Close", 10440, 2715, 1380, 405},
+    {Kind::Button, "Command5", nullptr, "Clear Database", 11280, 150, 1800, 405},
+    {Kind::Button, "Command4", nullptr, "Test Query", 11280, 690, 1800, 405},
+    {Kind::Button, "Command1", nullptr, "Build Table", 11280, 1230, 1800, 405},
+    {Kind::Button, "Command3", nullptr, "Export . . .", 11280, 1770, 1800, 405},
+    {Kind::Button, "Command6", nullptr, "Close", 11280, 2715, 1800, 405},
 
-    {Kind::Data, "Data1", nullptr, "", 120, 3240, 11700, 330},
-    {Kind::Grid, "DBGrid1", nullptr, "", 120, 3630, 11700, 3600},
+    {Kind::Data, "Data1", nullptr, "", 120, 3240, 12960, 330},
+    {Kind::Grid, "DBGrid1", nullptr, "", 120, 3630, 12960, 3600},
 };
 
-constexpr int WindowWidth = 11940;
+constexpr int WindowWidth = 13200;
 constexpr int WindowHeight = 7350;
 
 QWidget *create(const ControlSpec &spec, QWidget *parent)
