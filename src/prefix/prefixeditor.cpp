@@ -58,16 +58,6 @@ const PickerDesign &design(Picker picker)
     Q_UNREACHABLE();
 }
 
-// Shows the busy pointer until the handler ends; messages put the normal pointer back before they show.
-class BusyPointer
-{
-public:
-    BusyPointer() { ui::setBusyPointer(); }
-    ~BusyPointer() { ui::setDefaultPointer(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
-
 db::Database openMaster(const QString &path)
 {
     return db::Engine::instance().defaultWorkspace().openDatabase(path);
@@ -228,13 +218,13 @@ void PrefixEditor::report(const std::optional<QString> &error)
 
 void PrefixEditor::stateChosen()
 {
-    BusyPointer busy;
+    ui::WaitCursor busy;
     report(fillPickers(statePickerSources(chosen(Picker::State))));
 }
 
 void PrefixEditor::cityChosen()
 {
-    BusyPointer busy;
+    ui::WaitCursor busy;
     report(fillPickers({cityPickerSource(chosen(Picker::City), chosen(Picker::State))}));
 }
 
@@ -254,7 +244,7 @@ bool PrefixEditor::showRows(const QString &sql)
 
 void PrefixEditor::buildQuery()
 {
-    BusyPointer busy;
+    ui::WaitCursor busy;
     const QString text = buildQueryText(
         {chosen(Picker::State), chosen(Picker::AreaCode), chosen(Picker::City), chosen(Picker::Company)});
     m_query->setPlainText(text);
@@ -298,7 +288,7 @@ void PrefixEditor::refreshLists()
 
 void PrefixEditor::appendToList()
 {
-    BusyPointer busy;
+    ui::WaitCursor busy;
     const QString query = m_query->toPlainText();
     if (query.isEmpty()) {
         report(QStringLiteral("You must first create a query!"));
