@@ -210,7 +210,20 @@ void SimpleQuery::boxClicked(Box box)
             c.boxes[i]->setEnabled(!boxes.allFields);
     }
     c.data->setRecordSource(m_text.sql());
-    ui::guarded([&] { c.data->refresh(); });
+    // Only "Export all Fields." drops the WHERE text, and with it maybe rows.
+    refreshRows(box == Box::AllFields);
+}
+
+void SimpleQuery::refreshRows(bool recount)
+{
+    ui::DataSource *data = m_controls.data;
+    ui::guarded([&] {
+        data->refresh();
+        if (recount) {
+            db::Recordset &rows = data->recordset();
+            data->setCaption(recordsCountCaption(rows.eof() ? 0 : countToLastRow(rows)));
+        }
+    });
 }
 
 void SimpleQuery::showQuery(const QString &sql)
@@ -314,7 +327,7 @@ void SimpleQuery::clearDatabase()
                      QStringLiteral(" records from phonebook!"));
     {
         ui::WaitCursor busy;
-        ui::guarded([&] { m_controls.data->refresh(); });
+        refreshRows(true);
     }
     if (m_owner.refreshTables)
         m_owner.refreshTables();

@@ -42,6 +42,8 @@ private:
     void fillPickers(const PickerLists &lists);
     void resetPicker(int picker);
     void showQuery(const QString &sql);
+    // Re-reads the grid's rows; when their number may have changed, the caption counts them again.
+    void refreshRows(bool recount);
 
     void boxClicked(Box box);
     void pickerActivated(int picker, int index);

@@ -265,6 +265,17 @@ TEST_F(SimpleQueryTest, AllFieldsDisablesTheOtherBoxesAndShowsEveryColumn)
     EXPECT_EQ(recordSource(), DefaultQuery); // the load-time texts, whatever the boxes show
 }
 
+TEST_F(SimpleQueryTest, AllFieldsDropsTheConditionAndCountsAgain)
+{
+    open();
+    choose("Combo2", "07102");
+    click("Command4");
+    ASSERT_EQ(countCaption(), "Records Count: 2");
+    click("Check7");
+    EXPECT_EQ(gridRows(), 7);
+    EXPECT_EQ(countCaption(), "Records Count: 7");
+}
+
 // ---- pickers ----------------------------------------------------------------------------------------
 
 TEST_F(SimpleQueryTest, ChoosingAPickerResetsOthersToTheirPrompts)
@@ -556,6 +567,7 @@ TEST_F(SimpleQueryTest, ClearDatabaseDeletesEveryListing)
     EXPECT_EQ(master.count("phonebook"), 0);
     EXPECT_EQ(master.count("USA"), 7);
     EXPECT_EQ(gridRows(), 0);
+    EXPECT_EQ(countCaption(), "Records Count: 0");
     EXPECT_EQ(ownerRefreshes, 1);
     EXPECT_FALSE(ui::busyPointerShown());
 
