@@ -24,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -111,18 +110,5 @@ int measure(int argc, char **argv, const QString &folder)
 int main(int argc, char **argv)
 {
     processClock.start();
-    if (argc >= 3 && QByteArray(argv[1]) == "--measure")
-        return measure(argc, argv, QString::fromLocal8Bit(argv[2]));
-
-    QCoreApplication core(argc, argv);
-    const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
-    QTemporaryDir temporary;
-    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
-    QElapsedTimer timer;
-    timer.start();
-    prepare(folder, rows);
-    std::printf("preparing took %.1f s\n", timer.nsecsElapsed() / 1e9);
-    std::fflush(stdout);
-
-    return bench::measureInFreshProcess(folder);
+    return bench::preparedBenchmark(argc, argv, prepare, measure);
 }
