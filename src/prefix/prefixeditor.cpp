@@ -4,6 +4,7 @@
 #include "prefixlistops.h"
 
 #include <columnfit.h>
+#include <controldesign.h>
 #include <datagrid.h>
 #include <datasource.h>
 #include <dialogs.h>
@@ -32,21 +33,48 @@ namespace {
 const QString SqlError = QStringLiteral("Error in SQL Query!");
 const QString DefaultPrefixTable = QStringLiteral("prefixlist");
 
+using ui::ControlKind;
+
+// The upper grid over the whole width; below it the prefix list on the left, the pickers with their labels
+// and the status beside it, the query text and the buttons under them. Order is creation order.
+const ui::ControlDesign Design[] = {
+    {"DBGrid1", ControlKind::Grid, nullptr, "", 120, 120, 9960, 3000},
+    {"Data1", ControlKind::Data, nullptr, "Area Code / Prefix List", 120, 3150, 9960, 330},
+    {"DBGrid2", ControlKind::Grid, nullptr, "", 120, 3600, 3600, 3960},
+    {"Data2", ControlKind::Data, nullptr, "Prefix List", 120, 7590, 3600, 330},
+    {"Label1", ControlKind::Label, nullptr, "State", 3840, 3630, 1000, 255},
+    {"Combo1", ControlKind::Picker, nullptr, "", 4860, 3600, 2400, 315},
+    {"Label2", ControlKind::Label, nullptr, "Area Code", 3840, 4050, 1000, 255},
+    {"Combo2", ControlKind::Picker, nullptr, "", 4860, 4020, 2400, 315},
+    {"Label3", ControlKind::Label, nullptr, "City", 3840, 4470, 1000, 255},
+    {"Combo3", ControlKind::Picker, nullptr, "", 4860, 4440, 2400, 315},
+    {"Label4", ControlKind::Label, nullptr, "Company", 3840, 4890, 1000, 255},
+    {"Combo4", ControlKind::Picker, nullptr, "", 4860, 4860, 2400, 315},
+    {"status1", ControlKind::Label, nullptr, "", 7380, 3630, 2700, 255},
+    {"status2", ControlKind::Label, nullptr, "", 7380, 4050, 2700, 255},
+    {"status3", ControlKind::Label, nullptr, "", 7380, 4470, 2700, 255},
+    {"Text1", ControlKind::TextArea, nullptr, "", 3840, 5280, 6240, 1140},
+    {"Command3", ControlKind::Button, nullptr, "Build Query", 3840, 6540, 1980, 375},
+    {"Command6", ControlKind::Button, nullptr, "Run Query", 5970, 6540, 1980, 375},
+    {"Command4", ControlKind::Button, nullptr, "Append  to List", 8100, 6540, 1980, 375},
+    {"Command5", ControlKind::Button, nullptr, "Clear list", 3840, 6990, 1980, 375},
+    {"Command2", ControlKind::Button, nullptr, "Reset List", 5970, 6990, 1980, 375},
+    {"Command1", ControlKind::Button, nullptr, "Close", 8100, 6990, 1980, 375},
+    {"URLLink1", ControlKind::Link, nullptr, "", 3840, 7590, 6240, 285},
+};
+
 struct PickerDesign {
     Picker picker;
     const char *name;
-    const char *label;
-    const char *caption;
     const char *prompt;
-    int top;
 };
 
-// The pickers beside the lower grid, top to bottom, each with its label on the left.
+// Each picker shows its prompt while nothing is chosen.
 const PickerDesign pickerDesigns[] = {
-    {Picker::State, "Combo1", "Label1", "State", "Select State", 3600},
-    {Picker::AreaCode, "Combo2", "Label2", "Area Code", "Select Area Code", 4020},
-    {Picker::City, "Combo3", "Label3", "City", "Select City", 4440},
-    {Picker::Company, "Combo4", "Label4", "Company", "Select Company", 4860},
+    {Picker::State, "Combo1", "Select State"},
+    {Picker::AreaCode, "Combo2", "Select Area Code"},
+    {Picker::City, "Combo3", "Select City"},
+    {Picker::Company, "Combo4", "Select Company"},
 };
 
 const PickerDesign &design(Picker picker)
@@ -90,27 +118,20 @@ PrefixEditor::~PrefixEditor()
 
 void PrefixEditor::buildControls()
 {
-    m_grid1 = ui::placed(new ui::DataGrid(this), "DBGrid1", ui::twipsRect(120, 120, 9960, 3000));
-    m_data1 = ui::placed(new ui::DataSource(this), "Data1", ui::twipsRect(120, 3150, 9960, 330));
-    m_data1->setCaption(QStringLiteral("Area Code / Prefix List"));
+    ui::buildControls(this, Design);
+    m_grid1 = ui::control<ui::DataGrid>(this, "DBGrid1");
+    m_data1 = ui::control<ui::DataSource>(this, "Data1");
+    m_grid2 = ui::control<ui::DataGrid>(this, "DBGrid2");
+    m_data2 = ui::control<ui::DataSource>(this, "Data2");
     m_grid1->setDataSource(m_data1);
-
-    m_grid2 = ui::placed(new ui::DataGrid(this), "DBGrid2", ui::twipsRect(120, 3600, 3600, 3960));
-    m_data2 = ui::placed(new ui::DataSource(this), "Data2", ui::twipsRect(120, 7590, 3600, 330));
-    m_data2->setCaption(QStringLiteral("Prefix List"));
     m_grid2->setDataSource(m_data2);
-
     for (ui::DataGrid *grid : {m_grid1, m_grid2}) {
         connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid,
                 [grid](int column) { ui::fitColumn(grid, column); });
     }
 
     for (const PickerDesign &d : pickerDesigns) {
-        ui::placed(new QLabel(QLatin1String(d.caption), this), d.label,
-                   ui::twipsRect(3840, d.top + 30, 1000, 255));
-        auto *combo = ui::placed(new QComboBox(this), d.name, ui::twipsRect(4860, d.top, 2400, 315));
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
+        QComboBox *combo = picker(d.picker);
         // A combo box takes typed text that matches an entry as a choice when the field loses the focus;
         // here only an entry picked from the list counts.
         disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
@@ -123,34 +144,25 @@ void PrefixEditor::buildControls()
     connect(m_state, &QComboBox::activated, this, &PrefixEditor::stateChosen);
     connect(m_city, &QComboBox::activated, this, &PrefixEditor::cityChosen);
 
-    m_status1 = ui::placed(new QLabel(this), "status1", ui::twipsRect(7380, 3630, 2700, 255));
-    m_status2 = ui::placed(new QLabel(this), "status2", ui::twipsRect(7380, 4050, 2700, 255));
-    m_status3 = ui::placed(new QLabel(this), "status3", ui::twipsRect(7380, 4470, 2700, 255));
+    m_status1 = ui::control<QLabel>(this, "status1");
+    m_status2 = ui::control<QLabel>(this, "status2");
+    m_status3 = ui::control<QLabel>(this, "status3");
+    m_query = ui::control<QPlainTextEdit>(this, "Text1");
 
-    m_query = ui::placed(new QPlainTextEdit(this), "Text1", ui::twipsRect(3840, 5280, 6240, 1140));
-
-    struct ButtonDesign {
+    struct ButtonAction {
         const char *name;
-        const char *caption;
         void (PrefixEditor::*handler)();
-        QRect twips;
     };
-    const ButtonDesign buttons[] = {
-        {"Command3", "Build Query", &PrefixEditor::buildQuery, ui::twipsRect(3840, 6540, 1980, 375)},
-        {"Command6", "Run Query", &PrefixEditor::runQuery, ui::twipsRect(5970, 6540, 1980, 375)},
-        {"Command4", "Append  to List", &PrefixEditor::appendToList, ui::twipsRect(8100, 6540, 1980, 375)},
-        {"Command5", "Clear list", &PrefixEditor::clearList, ui::twipsRect(3840, 6990, 1980, 375)},
-        {"Command2", "Reset List", &PrefixEditor::resetList, ui::twipsRect(5970, 6990, 1980, 375)},
+    const ButtonAction actions[] = {
+        {"Command3", &PrefixEditor::buildQuery},
+        {"Command6", &PrefixEditor::runQuery},
+        {"Command4", &PrefixEditor::appendToList},
+        {"Command5", &PrefixEditor::clearList},
+        {"Command2", &PrefixEditor::resetList},
     };
-    for (const ButtonDesign &b : buttons) {
-        auto *button = ui::placed(new QPushButton(QLatin1String(b.caption), this), b.name, b.twips);
-        connect(button, &QPushButton::clicked, this, b.handler);
-    }
-    auto *close = ui::placed(new QPushButton(QStringLiteral("Close"), this), "Command1",
-                             ui::twipsRect(8100, 6990, 1980, 375));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-
-    ui::placed(new ui::URLLink(this), "URLLink1", ui::twipsRect(3840, 7590, 6240, 285));
+    for (const ButtonAction &a : actions)
+        connect(ui::control<QPushButton>(this, a.name), &QPushButton::clicked, this, a.handler);
+    connect(ui::control<QPushButton>(this, "Command1"), &QPushButton::clicked, this, &QWidget::close);
 }
 
 QComboBox *PrefixEditor::picker(Picker which) const

@@ -1,13 +1,12 @@
 #include "simplequerycontrols.h"
 
+#include <controldesign.h>
 #include <datagrid.h>
 #include <datasource.h>
 #include <twips.h>
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,124 +17,73 @@ const char *const PickerPrompts[4] = {"Select County", "Select Zip Code", "Selec
 
 namespace {
 
-enum class Kind { Frame, Label, TextBox, QueryBox, Picker, Check, Button, Data, Grid };
-
-struct ControlSpec {
-    Kind kind;
-    const char *name;
-    const char *parent; // a frame, or nullptr for the window
-    const char *caption;
-    int left, top, width, height; // twips
-};
+using ui::ControlKind;
 
 // Custom query on the left, pickers in the middle, tick boxes and buttons on the right, the rows below.
-const ControlSpec Design[] = {
-    {Kind::Frame, "Frame1", nullptr, "Export Table Custom Query", 120, 60, 3900, 3060},
-    {Kind::QueryBox, "Text1", "Frame1", "", 120, 300, 3660, 2100},
-    {Kind::Button, "Command7", "Frame1", "Execute Query", 120, 2520, 1770, 405},
-    {Kind::Button, "Command2", "Frame1", "Test Query", 2010, 2520, 1770, 405},
+const ui::ControlDesign Design[] = {
+    {"Frame1", ControlKind::Frame, nullptr, "Export Table Custom Query", 120, 60, 3900, 3060},
+    {"Text1", ControlKind::TextArea, "Frame1", "", 120, 300, 3660, 2100},
+    {"Command7", ControlKind::Button, "Frame1", "Execute Query", 120, 2520, 1770, 405},
+    {"Command2", ControlKind::Button, "Frame1", "Test Query", 2010, 2520, 1770, 405},
 
-    {Kind::Frame, "Frame2", nullptr, "Export Table Auto Query", 4140, 60, 3420, 3060},
-    {Kind::Label, "Label1", "Frame2", "County", 120, 345, 1140, 255},
-    {Kind::Picker, "Combo1", "Frame2", "", 1320, 300, 1980, 315},
-    {Kind::Label, "Label2", "Frame2", "Zip Code", 120, 825, 1140, 255},
-    {Kind::Picker, "Combo2", "Frame2", "", 1320, 780, 1980, 315},
-    {Kind::Label, "Label3", "Frame2", "City", 120, 1305, 1140, 255},
-    {Kind::Picker, "Combo3", "Frame2", "", 1320, 1260, 1980, 315},
-    {Kind::Label, "Label4", "Frame2", "State", 120, 1785, 1140, 255},
-    {Kind::Picker, "Combo4", "Frame2", "", 1320, 1740, 1980, 315},
-    {Kind::Label, "Label5", "Frame2", "Table Name", 120, 2565, 1140, 255},
-    {Kind::TextBox, "Text2", "Frame2", "", 1320, 2520, 1980, 315},
+    {"Frame2", ControlKind::Frame, nullptr, "Export Table Auto Query", 4140, 60, 3420, 3060},
+    {"Label1", ControlKind::Label, "Frame2", "County", 120, 345, 1140, 255},
+    {"Combo1", ControlKind::Picker, "Frame2", "", 1320, 300, 1980, 315},
+    {"Label2", ControlKind::Label, "Frame2", "Zip Code", 120, 825, 1140, 255},
+    {"Combo2", ControlKind::Picker, "Frame2", "", 1320, 780, 1980, 315},
+    {"Label3", ControlKind::Label, "Frame2", "City", 120, 1305, 1140, 255},
+    {"Combo3", ControlKind::Picker, "Frame2", "", 1320, 1260, 1980, 315},
+    {"Label4", ControlKind::Label, "Frame2", "State", 120, 1785, 1140, 255},
+    {"Combo4", ControlKind::Picker, "Frame2", "", 1320, 1740, 1980, 315},
+    {"Label5", ControlKind::Label, "Frame2", "Table Name", 120, 2565, 1140, 255},
+    {"Text2", ControlKind::TextBox, "Frame2", "", 1320, 2520, 1980, 315},
 
-    {Kind::Check, "Check1", nullptr, "Don't Include County Name", 7680, 180, 3480, 315},
-    {Kind::Check, "Check2", nullptr, "Combine First and Last Name", 7680, 600, 3480, 315},
-    {Kind::Check, "Check3", nullptr, "Don't Format Phone Numbers", 7680, 1020, 3480, 315},
-    {Kind::Check, "Check4", nullptr, "Separate Address Field", 7680, 1440, 3480, 315},
-    {Kind::Check, "Check5", nullptr, "Don't Include Spouse Name", 7680, 1860, 3480, 315},
-    {Kind::Check, "Check6", nullptr, "Separate Spouse Field", 7680, 2280, 3480, 315},
-    {Kind::Check, "Check7", nullptr, "Export all Fields.", 7680, 2700, 3480, 315},
+    {"Check1", ControlKind::Check, nullptr, "Don't Include County Name", 7680, 180, 3480, 315},
+    {"Check2", ControlKind::Check, nullptr, "Combine First and Last Name", 7680, 600, 3480, 315},
+    {"Check3", ControlKind::Check, nullptr, "Don't Format Phone Numbers", 7680, 1020, 3480, 315},
+    {"Check4", ControlKind::Check, nullptr, "Separate Address Field", 7680, 1440, 3480, 315},
+    {"Check5", ControlKind::Check, nullptr, "Don't Include Spouse Name", 7680, 1860, 3480, 315},
+    {"Check6", ControlKind::Check, nullptr, "Separate Spouse Field", 7680, 2280, 3480, 315},
+    {"Check7", ControlKind::Check, nullptr, "Export all Fields.", 7680, 2700, 3480, 315},
 
-    {Kind::Button, "Command5", nullptr, "Clear Database", 11280, 150, 1800, 405},
-    {Kind::Button, "Command4", nullptr, "Test Query", 11280, 690, 1800, 405},
-    {Kind::Button, "Command1", nullptr, "Build Table", 11280, 1230, 1800, 405},
-    {Kind::Button, "Command3", nullptr, "Export . . .", 11280, 1770, 1800, 405},
-    {Kind::Button, "Command6", nullptr, "Close", 11280, 2715, 1800, 405},
+    {"Command5", ControlKind::Button, nullptr, "Clear Database", 11280, 150, 1800, 405},
+    {"Command4", ControlKind::Button, nullptr, "Test Query", 11280, 690, 1800, 405},
+    {"Command1", ControlKind::Button, nullptr, "Build Table", 11280, 1230, 1800, 405},
+    {"Command3", ControlKind::Button, nullptr, "Export . . .", 11280, 1770, 1800, 405},
+    {"Command6", ControlKind::Button, nullptr, "Close", 11280, 2715, 1800, 405},
 
-    {Kind::Data, "Data1", nullptr, "", 120, 3240, 12960, 330},
-    {Kind::Grid, "DBGrid1", nullptr, "", 120, 3630, 12960, 3600},
+    {"Data1", ControlKind::Data, nullptr, "", 120, 3240, 12960, 330},
+    {"DBGrid1", ControlKind::Grid, nullptr, "", 120, 3630, 12960, 3600},
 };
 
 constexpr int WindowWidth = 13200;
 constexpr int WindowHeight = 7350;
 
-QWidget *create(const ControlSpec &spec, QWidget *parent)
-{
-    const QString caption = QLatin1String(spec.caption);
-    switch (spec.kind) {
-    case Kind::Frame:
-        return new QGroupBox(caption, parent);
-    case Kind::Label:
-        return new QLabel(caption, parent);
-    case Kind::TextBox:
-        return new QLineEdit(caption, parent);
-    case Kind::QueryBox:
-        return new QPlainTextEdit(caption, parent);
-    case Kind::Picker: {
-        auto *picker = new QComboBox(parent);
-        picker->setEditable(true);
-        picker->setInsertPolicy(QComboBox::NoInsert);
-        // Lists can hold thousands of ZIP codes: never measure them all for a size.
-        picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        return picker;
-    }
-    case Kind::Check:
-        return new QCheckBox(caption, parent);
-    case Kind::Button:
-        return new QPushButton(caption, parent);
-    case Kind::Data:
-        return new ui::DataSource(parent);
-    case Kind::Grid:
-        return new ui::DataGrid(parent);
-    }
-    return nullptr;
-}
-
-template <typename T>
-T *find(QWidget *window, const char *name)
-{
-    return window->findChild<T *>(QLatin1String(name));
-}
-
 } // namespace
 
 SimpleQueryControls buildSimpleQueryControls(QWidget *window)
 {
-    for (const ControlSpec &spec : Design) {
-        QWidget *parent = spec.parent ? find<QWidget>(window, spec.parent) : window;
-        QWidget *control = create(spec, parent);
-        control->setObjectName(QLatin1String(spec.name));
-        control->setGeometry(ui::twipsRect(spec.left, spec.top, spec.width, spec.height));
-    }
+    ui::buildControls(window, Design);
     window->setFixedSize(ui::twipsSize(WindowWidth, WindowHeight));
 
     SimpleQueryControls c{};
-    c.customQuery = find<QPlainTextEdit>(window, "Text1");
-    c.executeQuery = find<QPushButton>(window, "Command7");
-    c.testCustomQuery = find<QPushButton>(window, "Command2");
-    c.county = find<QComboBox>(window, "Combo1");
-    c.zip = find<QComboBox>(window, "Combo2");
-    c.city = find<QComboBox>(window, "Combo3");
-    c.state = find<QComboBox>(window, "Combo4");
-    c.tableName = find<QLineEdit>(window, "Text2");
+    c.customQuery = ui::control<QPlainTextEdit>(window, "Text1");
+    c.executeQuery = ui::control<QPushButton>(window, "Command7");
+    c.testCustomQuery = ui::control<QPushButton>(window, "Command2");
+    c.county = ui::control<QComboBox>(window, "Combo1");
+    c.zip = ui::control<QComboBox>(window, "Combo2");
+    c.city = ui::control<QComboBox>(window, "Combo3");
+    c.state = ui::control<QComboBox>(window, "Combo4");
+    c.tableName = ui::control<QLineEdit>(window, "Text2");
     for (const char *name : {"Check1", "Check2", "Check3", "Check4", "Check5", "Check6", "Check7"})
-        c.boxes << find<QCheckBox>(window, name);
-    c.clearDatabase = find<QPushButton>(window, "Command5");
-    c.testQuery = find<QPushButton>(window, "Command4");
-    c.buildTable = find<QPushButton>(window, "Command1");
-    c.exportTable = find<QPushButton>(window, "Command3");
-    c.close = find<QPushButton>(window, "Command6");
-    c.data = find<ui::DataSource>(window, "Data1");
-    c.grid = find<ui::DataGrid>(window, "DBGrid1");
+        c.boxes << ui::control<QCheckBox>(window, name);
+    c.clearDatabase = ui::control<QPushButton>(window, "Command5");
+    c.testQuery = ui::control<QPushButton>(window, "Command4");
+    c.buildTable = ui::control<QPushButton>(window, "Command1");
+    c.exportTable = ui::control<QPushButton>(window, "Command3");
+    c.close = ui::control<QPushButton>(window, "Command6");
+    c.data = ui::control<ui::DataSource>(window, "Data1");
+    c.grid = ui::control<ui::DataGrid>(window, "DBGrid1");
 
     c.testCustomQuery->setEnabled(false); // until the custom query is edited
     c.exportTable->setEnabled(false);     // the export wizard is not part of the program yet

@@ -1,0 +1,98 @@
+#include "controldesign.h"
+
+#include "datagrid.h"
+#include "datasource.h"
+#include "twips.h"
+#include "urllink.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace ui {
+
+namespace {
+
+QComboBox *newPicker(const QString &text, QWidget *parent)
+{
+    auto *picker = new QComboBox(parent);
+    picker->setEditable(true);
+    picker->setInsertPolicy(QComboBox::NoInsert);
+    // Lists can hold thousands of entries: never measure them all for a size.
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (!text.isEmpty())
+        picker->setEditText(text);
+    return picker;
+}
+
+} // namespace
+
+QWidget *createControl(ControlKind kind, const QString &caption, QWidget *parent)
+{
+    switch (kind) {
+    case ControlKind::Grid:
+        return new DataGrid(parent);
+    case ControlKind::Data: {
+        auto *data = new DataSource(parent);
+        if (!caption.isEmpty())
+            data->setCaption(caption);
+        return data;
+    }
+    case ControlKind::Frame:
+        return new QGroupBox(caption, parent);
+    case ControlKind::Picker:
+        return newPicker(caption, parent);
+    case ControlKind::Button:
+        return new QPushButton(caption, parent);
+    case ControlKind::Label:
+        return new QLabel(caption, parent);
+    case ControlKind::TextBox:
+        return new QLineEdit(caption, parent);
+    case ControlKind::TextArea:
+        return new QPlainTextEdit(caption, parent);
+    case ControlKind::Option:
+        return new QRadioButton(caption, parent);
+    case ControlKind::Check:
+        return new QCheckBox(caption, parent);
+    case ControlKind::RichText: {
+        auto *rich = new QTextEdit(parent);
+        if (!caption.isEmpty())
+            rich->setText(caption);
+        return rich;
+    }
+    case ControlKind::Link: {
+        auto *link = new URLLink(parent);
+        if (!caption.isEmpty())
+            link->setText(caption);
+        return link;
+    }
+    }
+    return nullptr;
+}
+
+void buildControls(QWidget *window, std::span<const ControlDesign> design, const ControlFactory &factory)
+{
+    for (const ControlDesign &d : design) {
+        QWidget *parent = d.parent ? control<QWidget>(window, d.parent) : window;
+        Q_ASSERT_X(parent, d.name, "a control's frame must come earlier in the design");
+        QWidget *made = factory ? factory(d, parent) : nullptr;
+        if (!made)
+            made = createControl(d.kind, QLatin1String(d.caption), parent);
+        made->setObjectName(QLatin1String(d.name));
+        // Every control has a tag, empty or not: anchoring follows it and scripts can read it.
+        made->setProperty("tag", QString::fromLatin1(d.tag));
+        if (*d.toolTip)
+            made->setToolTip(QString::fromLatin1(d.toolTip));
+        made->setGeometry(twipsRect(d.left, d.top, d.width, d.height));
+        if (d.hidden)
+            made->hide();
+    }
+}
+
+} // namespace ui
