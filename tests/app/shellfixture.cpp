@@ -7,9 +7,7 @@
 void ShellFixture::SetUp()
 {
     freshHome();
-    ui::Dialogs::instance().setScripted(true);
-    ui::Dialogs::instance().clearQueues();
-    ui::Dialogs::instance().shown().clear();
+    startScriptedDialogs();
     ui::runFlags() = {};
     ui::printOffsets() = {};
 }

@@ -31,12 +31,7 @@ namespace {
 class PrefixEditorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ui::Dialogs::instance().setScripted(true);
-        ui::Dialogs::instance().clearQueues();
-        ui::Dialogs::instance().shown().clear();
-    }
+    void SetUp() override { startScriptedDialogs(); }
 
     void TearDown() override
     {

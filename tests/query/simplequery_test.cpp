@@ -31,12 +31,7 @@ const QString TableExists = QStringLiteral("Table Exists! Please choose a differ
 class SimpleQueryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ui::Dialogs::instance().setScripted(true);
-        ui::Dialogs::instance().clearQueues();
-        ui::Dialogs::instance().shown().clear();
-    }
+    void SetUp() override { startScriptedDialogs(); }
 
     void TearDown() override
     {

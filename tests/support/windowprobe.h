@@ -50,3 +50,12 @@ inline QStringList shownMessages()
     }
     return texts;
 }
+
+// Dialogs answered from the script queues, with nothing queued and nothing recorded yet.
+inline void startScriptedDialogs()
+{
+    ui::Dialogs &dialogs = ui::Dialogs::instance();
+    dialogs.setScripted(true);
+    dialogs.clearQueues();
+    dialogs.shown().clear();
+}
