@@ -11,23 +11,18 @@
 // best round of each is reported. CPU time is this process's own (the service works in its own process).
 #include <getnumbers.h>
 #include <maincontrols.h>
-#include <masterlayout.h>
 
 #include <censuspage.h>
 #include <dialogs.h>
 #include <engine.h>
 #include <recordset.h>
 #include <requesturls.h>
-#include <runflags.h>
 
 #include "servicebench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
-
 
 #include <algorithm>
 #include <cstdio>
@@ -141,28 +136,15 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
+    const int rounds = bench::roundsArgument(argc, argv);
     ui::Dialogs::instance().setScripted(true);
 
-    QProcess service;
-    const QString base = bench::startSimulator(service);
-    if (base.isEmpty()) {
-        std::fprintf(stderr, "the sample service did not start\n");
+    const std::unique_ptr<bench::SiteSession> session = bench::openSiteSession({}, fillList);
+    if (!session)
         return 1;
-    }
-    QTemporaryDir folder;
-    const QString master = folder.filePath(QStringLiteral("masterlist.mdb"));
-    schema::createMasterDatabase(master);
-    fillList(master);
-    if (!bench::pointServicesAt(folder.path(), base))
-        return 1;
-
-    app::GetNumbers window{app::ProgramFolder(folder.path())};
-    if (!window.load())
-        return 1;
-    window.show();
-    ui::runFlags().firstUse = true; // no welcome window in the measure
-    QApplication::processEvents();
+    app::GetNumbers &window = *session->window;
+    const QString &base = session->base;
+    const QString master = session->masterPath();
 
     // A first run tells the tracts, so the plain client asks the same requests.
     window.controls().geocode->click();
@@ -181,7 +163,5 @@ int main(int argc, char **argv)
     report("plain client", plain);
     std::printf("wall time ratio %.2f (goal: at most 2)\n", run.wall / plain.wall);
 
-    service.kill();
-    service.waitForFinished();
     return 0;
 }

@@ -10,14 +10,12 @@
 // in the other process.
 #include <getnumbers.h>
 #include <maincontrols.h>
-#include <masterlayout.h>
 #include <statuswindow.h>
 
 #include <dialogs.h>
 #include <pagefetcher.h>
 #include <engine.h>
 #include <recordset.h>
-#include <runflags.h>
 #include <textholder.h>
 
 #include "servicebench.h"
@@ -25,10 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
-
 
 #include <algorithm>
 #include <cstdio>
@@ -127,26 +122,15 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
+    const int rounds = bench::roundsArgument(argc, argv);
     ui::Dialogs::instance().setScripted(true);
 
-    QProcess site;
-    const QString base = bench::startSimulator(site, {QStringLiteral("--shape"), QStringLiteral("3")});
-    if (base.isEmpty()) {
-        std::fprintf(stderr, "the sample site did not start\n");
+    const std::unique_ptr<bench::SiteSession> session =
+        bench::openSiteSession({QStringLiteral("--shape"), QStringLiteral("3")});
+    if (!session)
         return 1;
-    }
-    QTemporaryDir folder;
-    schema::createMasterDatabase(folder.filePath(QStringLiteral("masterlist.mdb")));
-    if (!bench::pointServicesAt(folder.path(), base))
-        return 1;
-
-    app::GetNumbers window{app::ProgramFolder(folder.path())};
-    if (!window.load())
-        return 1;
-    window.show();
-    ui::runFlags().firstUse = true; // no welcome window in the measure
-    QApplication::processEvents();
+    app::GetNumbers &window = *session->window;
+    const QString &base = session->base;
 
     // The addresses the run asks, in its order, for the plain client.
     QStringList urls;
@@ -170,7 +154,5 @@ int main(int argc, char **argv)
     report("fetcher alone", fetcher);
     std::printf("wall time ratio %.2f (goal: at most 2)\n", run.wall / plain.wall);
 
-    site.kill();
-    site.waitForFinished();
     return 0;
 }

@@ -1,11 +1,19 @@
 #include "servicebench.h"
 
+#include <masterlayout.h>
+
+#include <runflags.h>
+
+#include <QApplication>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <sys/resource.h>
 
@@ -52,6 +60,45 @@ Timing fetchWithPlainClient(const QStringList &urls, const std::function<void(co
         reply->deleteLater();
     }
     return {timer.nsecsElapsed() / 1e9, cpuSeconds() - cpu};
+}
+
+SiteSession::~SiteSession()
+{
+    window.reset();
+    site.kill();
+    site.waitForFinished();
+}
+
+std::unique_ptr<SiteSession> openSiteSession(const QStringList &siteArguments,
+                                             const std::function<void(const QString &master)> &fill)
+{
+    auto session = std::make_unique<SiteSession>();
+    session->base = startSimulator(session->site, siteArguments);
+    if (session->base.isEmpty()) {
+        std::fprintf(stderr, "the sample site did not start\n");
+        return nullptr;
+    }
+    schema::createMasterDatabase(session->masterPath());
+    if (fill)
+        fill(session->masterPath());
+    if (!pointServicesAt(session->folder.path(), session->base)) {
+        std::fprintf(stderr, "services.ini could not be written\n");
+        return nullptr;
+    }
+    session->window = std::make_unique<app::GetNumbers>(app::ProgramFolder(session->folder.path()));
+    if (!session->window->load()) {
+        std::fprintf(stderr, "the main window did not load\n");
+        return nullptr;
+    }
+    session->window->show();
+    ui::runFlags().firstUse = true; // no welcome window in the measure
+    QApplication::processEvents();
+    return session;
+}
+
+int roundsArgument(int argc, char **argv)
+{
+    return argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
 }
 
 } // namespace bench

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <getnumbers.h>
+
 #include <QByteArray>
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
-
-class QProcess;
+#include <memory>
 
 // What the benchmarks against the sample site share: starting the site in its own process, the
 // process's CPU time, and the reference path, a plain HTTP client asking the same addresses in turn.
@@ -27,5 +30,27 @@ struct Timing {
 
 // Asks every address in turn with QNetworkAccessManager and hands each body to onBody.
 Timing fetchWithPlainClient(const QStringList &urls, const std::function<void(const QByteArray &)> &onBody);
+
+// The program's main window over a fresh program folder whose services are the sample site, started in
+// its own process (stopped when the session ends).
+struct SiteSession {
+    ~SiteSession();
+
+    QProcess site;
+    QString base; // the site's address
+    QTemporaryDir folder;
+    std::unique_ptr<app::GetNumbers> window;
+
+    QString masterPath() const { return folder.filePath(QStringLiteral("masterlist.mdb")); }
+};
+
+// Starts the site with the arguments, makes the master database (handed to fill, when given, before
+// the program sees it), points the services at the site, then loads and shows the main window with the
+// first-use step done. Null, with the reason on standard error, when a step fails.
+std::unique_ptr<SiteSession> openSiteSession(const QStringList &siteArguments = {},
+                                             const std::function<void(const QString &master)> &fill = {});
+
+// The rounds a benchmark was asked for ("NAME [rounds]"), five unless given.
+int roundsArgument(int argc, char **argv);
 
 } // namespace bench
