@@ -1,5 +1,6 @@
 // Census pages: cutting right-aligned cells and mapping them to the census tables' numbered columns.
 #include "censuspage.h"
+#include "savedcensus.h"
 #include "savedpage.h"
 
 #include <gtest/gtest.h>
@@ -47,54 +48,28 @@ TEST(CensusPageTest, CellsAreRightAlignedCellsInPageOrder)
 
 TEST(CensusPageTest, SavedPagesMapToTheirTablesColumns)
 {
+    for (const SavedCensusPage &saved : savedCensusPages()) {
+        const CensusRow row = mapCensusCells(saved.page, cutCensusCells(savedPage(saved.file)));
+        EXPECT_EQ(row.status, CutStatus::Found) << saved.file;
+        EXPECT_EQ(pairs(row), saved.figures) << saved.file;
+    }
+}
+
+TEST(CensusPageTest, CutPagesGiveNoFigures)
+{
     const struct {
         CensusPage page;
         const char *file;
         CutStatus status;
-        Values values;
     } cases[] = {
-        // Commas inside figures are item ends of the spool file, so they never reach the cut.
-        {CensusPage::Income,
-         "income.htm",
-         CutStatus::Found,
-         {{"1", "38512"}, {"2", "45980"}, {"3", "17203"}, {"4", "14.1"}}},
-        {CensusPage::Housing,
-         "housing.htm",
-         CutStatus::Found,
-         {{"1", "2031"}, {"2", "1102"}, {"3", "772"}, {"4", "157"}, {"5", "41.2"}, {"6", "58.8"}}},
-        {CensusPage::Population,
-         "population.htm",
-         CutStatus::Found,
-         {{"1", "2398"},
-          {"2", "46.9"},
-          {"3", "53.1"},
-          {"4", "3870"},
-          {"5", "75.7"},
-          {"6", "16.5"},
-          {"7", "842"},
-          {"8", "400"},
-          {"9", "34.2"}}},
-        {CensusPage::Summary,
-         "summary.htm",
-         CutStatus::Found,
-         {{"1", "5112"},
-          {"2", "5240"},
-          {"3", "2031"},
-          {"4", "2050"},
-          {"5", "1874"},
-          {"6", "1890"},
-          {"7", "$38512"},
-          {"8", "$39100"},
-          {"9", "$112400"},
-          {"10", "$118000"}}},
-        {CensusPage::Income, "fewer.htm", CutStatus::Incomplete, {}},
-        {CensusPage::Summary, "fewer.htm", CutStatus::Incomplete, {}},
-        {CensusPage::Housing, "nocells.htm", CutStatus::NotFound, {}},
+        {CensusPage::Income, "fewer.htm", CutStatus::Incomplete},
+        {CensusPage::Summary, "fewer.htm", CutStatus::Incomplete},
+        {CensusPage::Housing, "nocells.htm", CutStatus::NotFound},
     };
     for (const auto &c : cases) {
         const CensusRow row = mapCensusCells(c.page, cutCensusCells(savedPage(c.file)));
         EXPECT_EQ(row.status, c.status) << c.file;
-        EXPECT_EQ(pairs(row), c.values) << c.file;
+        EXPECT_TRUE(row.values.isEmpty()) << c.file;
     }
 }
 

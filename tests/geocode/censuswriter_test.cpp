@@ -1,6 +1,7 @@
 // The census row writer over a real master database: rows from saved pages, a table lacking a column,
 // a value the engine refuses.
 #include "censuswriter.h"
+#include "savedcensus.h"
 #include "savedpage.h"
 
 #include "engineerror.h"
@@ -64,53 +65,13 @@ protected:
 TEST_F(CensusWriterTest, EachPageAddsOneRowToItsTable)
 {
     using Row = QMap<QString, QString>;
-    const struct {
-        CensusPage page;
-        const char *file;
-        Row expected;
-    } cases[] = {
-        {CensusPage::Income,
-         "income.htm",
-         {{"1", "38512"}, {"2", "45980"}, {"3", "17203"}, {"4", "14.1"}, {"Tract / BNA Code", Tract}}},
-        {CensusPage::Housing,
-         "housing.htm",
-         {{"1", "2031"},
-          {"2", "1102"},
-          {"3", "772"},
-          {"4", "157"},
-          {"5", "41.2"},
-          {"6", "58.8"},
-          {"Tract / BNA Code", Tract}}},
-        {CensusPage::Population,
-         "population.htm",
-         {{"1", "2398"},
-          {"2", "46.9"},
-          {"3", "53.1"},
-          {"4", "3870"},
-          {"5", "75.7"},
-          {"6", "16.5"},
-          {"7", "842"},
-          {"8", "400"},
-          {"9", "34.2"},
-          {"Tract / BNA Code", Tract}}},
-        {CensusPage::Summary,
-         "summary.htm",
-         {{"1", "5112"},
-          {"2", "5240"},
-          {"3", "2031"},
-          {"4", "2050"},
-          {"5", "1874"},
-          {"6", "1890"},
-          {"7", "$38512"},
-          {"8", "$39100"},
-          {"9", "$112400"},
-          {"10", "$118000"},
-          {"Tract / BNA Code", Tract}}},
-    };
-    for (const auto &c : cases) {
-        db::Recordset table = openTable(c.page);
-        appendCensusRow(table, c.page, valuesOf(c.page, c.file), Tract);
-        EXPECT_EQ(storedRows(c.page), QList<Row>{c.expected}) << c.file;
+    for (const SavedCensusPage &saved : savedCensusPages()) {
+        db::Recordset table = openTable(saved.page);
+        appendCensusRow(table, saved.page, valuesOf(saved.page, saved.file), Tract);
+        Row expected = {{"Tract / BNA Code", Tract}};
+        for (const auto &[column, figure] : saved.figures)
+            expected.insert(column, figure);
+        EXPECT_EQ(storedRows(saved.page), QList<Row>{expected}) << saved.file;
     }
 }
 
