@@ -7,6 +7,8 @@
 #include "httptransfer.h"
 #include "pagefetcher.h"
 
+#include <fakerunwindow.h>
+
 #include <engineerror.h>
 #include <geocodedata.h>
 #include <masterlayout.h>
@@ -37,37 +39,14 @@ const QStringList GeoColumns = {"Street Address", "MSA Code", "City Name", "Stat
                                 "County Code", "Zip Code", "Tract / BNA Code"};
 
 // The main window and status window reduced to values, with the real transfer and fetcher.
-class FakeHost : public GeocodeHost
+class FakeHost : public FakeRunWindow<GeocodeHost>
 {
 public:
-    explicit FakeHost(const QString &folder)
-        : m_folder(folder), m_fetcher(m_transfer, folder + QStringLiteral("/window.htm"))
-    {
-    }
+    explicit FakeHost(const QString &folder) : FakeRunWindow(folder) { suffix = QStringLiteral("x"); }
 
-    void setStatusLine1(const QString &text) override { line1 = text; }
-    void setStatusLine2(const QString &text) override
-    {
-        line2 = text;
-        line2History << text;
-    }
     void setCounterLine(const QString &text) override { counter = text; }
     void setCounterVisible(bool visible) override { counterVisible = visible; }
-    void setBarRange(RunBar bar, int minimum, int maximum) override { bars[bar].range = {minimum, maximum}; }
-    void setBarValue(RunBar bar, int value) override { bars[bar].value = value; }
-    void setBarVisible(RunBar bar, bool visible) override { bars[bar].visible = visible; }
-    void showStatusForRun() override
-    {
-        ui::runFlags().statusInUse = true;
-        statusShown = true;
-    }
-    void hideStatusAfterRun() override
-    {
-        ui::runFlags().statusInUse = false;
-        statusShown = false;
-    }
     void setTransferText(const QString &text) override { transferTexts << text; }
-    void setSuffixText(const QString &text) override { suffix = text; }
     void setTextBuffer(const QString &text) override
     {
         // The buffer is emptied before every request.
@@ -77,37 +56,13 @@ public:
     }
     void showListQuery(const QString &sql) override { listQueries << sql; }
     void setBusyPointer(bool busy) override { busyPointer = busy; }
-    bool busyMarkVisible() const override { return busyMark; }
-    void setBusyMarkVisible(bool visible) override { busyMark = visible; }
-    QString listTableName() const override { return listTable; }
-    QString masterPath() const override { return m_folder + QStringLiteral("/masterlist.mdb"); }
     QString geocoderUrl() const override { return baseUrl; }
-    void notice(const QString &text) override { messages << text; }
-    void firstUseStep() override
-    {
-        ui::runFlags().firstUse = true;
-        ++firstUseSteps;
-    }
-    retrieval::PageFetcher &fetcher() override { return m_fetcher; }
 
-    struct Bar {
-        std::pair<int, int> range{0, 100};
-        int value = 0;
-        bool visible = false;
-    };
-
-    QString line1, line2, counter, suffix = QStringLiteral("x"), buffer, baseUrl;
-    QStringList line2History, transferTexts, listQueries, messages;
-    std::map<RunBar, Bar> bars;
-    bool statusShown = false, counterVisible = false, busyMark = false, busyPointer = false;
-    QString listTable = QStringLiteral("phonebook");
-    int firstUseSteps = 0, fetches = 0;
+    QString counter, buffer;
+    QStringList transferTexts, listQueries;
+    bool counterVisible = false, busyPointer = false;
+    int fetches = 0;
     std::function<void(int)> onFetch; // called with the number of the request about to be made
-
-private:
-    QString m_folder;
-    retrieval::HttpTransfer m_transfer;
-    retrieval::PageFetcher m_fetcher;
 };
 
 struct Row {

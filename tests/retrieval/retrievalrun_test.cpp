@@ -5,6 +5,8 @@
 #include "retrievalrun.h"
 #include "runhost.h"
 
+#include <fakerunwindow.h>
+
 #include <directorydata.h>
 #include <engine.h>
 #include <engineerror.h>
@@ -35,39 +37,16 @@ namespace {
 const QString Results = QStringLiteral("/find_person_results.pl");
 
 // The main window and status window reduced to values, with the real transfer and fetcher.
-class FakeHost : public RunHost
+class FakeHost : public FakeRunWindow<RunHost>
 {
 public:
-    explicit FakeHost(const QString &folder)
-        : m_folder(folder), m_fetcher(m_transfer, folder + QStringLiteral("/window.htm"))
-    {
-    }
+    using FakeRunWindow::FakeRunWindow;
 
-    void setStatusLine1(const QString &text) override { line1 = text; }
-    void setStatusLine2(const QString &text) override
-    {
-        line2 = text;
-        line2History << text;
-    }
-    void setBarRange(RunBar bar, int minimum, int maximum) override { bars[bar].range = {minimum, maximum}; }
-    void setBarValue(RunBar bar, int value) override { bars[bar].value = value; }
-    void setBarVisible(RunBar bar, bool visible) override { bars[bar].visible = visible; }
     void setStopCaption(const QString &caption) override { stopCaption = caption; }
-    void showStatusForRun() override
-    {
-        ui::runFlags().statusInUse = true;
-        statusShown = true;
-    }
-    void hideStatusAfterRun() override
-    {
-        ui::runFlags().statusInUse = false;
-        statusShown = false;
-    }
     QString areaCode() const override { return ac; }
     QString prefix() const override { return pre; }
     void setAreaCode(const QString &text) override { ac = text; }
     void setPrefix(const QString &text) override { pre = text; }
-    void setSuffixText(const QString &text) override { suffix = text; }
     void setPageText(const QString &text) override { page = text; }
     void setRequestUrl(const QString &url) override
     {
@@ -78,41 +57,18 @@ public:
     QString directoryUrl() const override { return baseUrl; }
     void setListCountText(const QString &text) override { listCount = text; }
     void setRetrievedText(const QString &text) override { retrieved = text; }
-    bool busyMarkVisible() const override { return busyMark; }
-    void setBusyMarkVisible(bool visible) override { busyMark = visible; }
     bool autoMode() const override { return automatic; }
     bool autoGeocode() const override { return geocode; }
-    QString listTableName() const override { return listTable; }
     QString prefixTableName() const override { return prefixTable; }
-    QString masterPath() const override { return m_folder + QStringLiteral("/masterlist.mdb"); }
-    void notice(const QString &text) override { messages << text; }
-    void firstUseStep() override
-    {
-        ui::runFlags().firstUse = true;
-        ++firstUseSteps;
-    }
     void refreshPrefixView() override { ++prefixViewRefreshes; }
     void startGeocoding() override { ++geocodingStarts; }
-    PageFetcher &fetcher() override { return m_fetcher; }
 
-    struct Bar {
-        std::pair<int, int> range{0, 100};
-        int value = 0;
-        bool visible = false;
-    };
-
-    QString line1, line2, stopCaption, ac, pre, suffix, page, baseUrl, listCount, retrieved;
-    QStringList line2History, requestUrls, messages;
-    std::map<RunBar, Bar> bars;
-    bool statusShown = false, busyMark = false, automatic = false, geocode = false;
-    QString listTable = QStringLiteral("phonebook"), prefixTable = QStringLiteral("prefixlist");
-    int firstUseSteps = 0, prefixViewRefreshes = 0, geocodingStarts = 0;
+    QString stopCaption, ac, pre, page, listCount, retrieved;
+    QStringList requestUrls;
+    bool automatic = false, geocode = false;
+    QString prefixTable = QStringLiteral("prefixlist");
+    int prefixViewRefreshes = 0, geocodingStarts = 0;
     std::function<void(int)> onRequest; // called with the number of requests built so far
-
-private:
-    QString m_folder;
-    HttpTransfer m_transfer;
-    PageFetcher m_fetcher;
 };
 
 // A value as the program stores it: the site percent-encodes it and every escape reads back as a blank.
