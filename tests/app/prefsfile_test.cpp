@@ -1,4 +1,5 @@
 #include "prefsfile.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,23 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace app;
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
 
 TEST(PrefsFile, NumbersTakeASignPositionAndATrailingBlank)
 {
@@ -40,10 +24,10 @@ TEST(PrefsFile, WritesSixCrLfLinesByteForByte)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("prefs.ini");
-    writeRaw(path, "an older, longer file that must not survive\r\n");
+    writeTestFile(path, "an older, longer file that must not survive\r\n");
     const Preferences prefs{3, 2, QStringLiteral("0.25"), QStringLiteral("abc"), 17, -1};
     ASSERT_TRUE(writePreferences(path, prefs));
-    EXPECT_EQ(readAll(path), QByteArray(" 3 \r\n 2 \r\n0.25\r\nabc\r\n 17 \r\n-1 \r\n"));
+    EXPECT_EQ(readTestFile(path), QByteArray(" 3 \r\n 2 \r\n0.25\r\nabc\r\n 17 \r\n-1 \r\n"));
 }
 
 TEST(PrefsFile, ReadsItemsWithTheHolderRules)
@@ -72,7 +56,7 @@ TEST(PrefsFile, ReadsItemsWithTheHolderRules)
         QTemporaryDir dir;
         const QString path = dir.filePath("prefs.ini");
         if (c.content)
-            writeRaw(path, c.content);
+            writeTestFile(path, c.content);
         EXPECT_EQ(readPreferenceItems(path), c.items) << c.what;
     }
 }

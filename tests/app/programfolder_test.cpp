@@ -1,4 +1,5 @@
 #include "programfolder.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,20 +12,6 @@
 using namespace app;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // Sets or clears environment variables for one test and puts them back.
 class Environment
@@ -65,9 +52,9 @@ class Seeding : public ::testing::Test
 protected:
     void SetUp() override
     {
-        writeFile(templates.filePath("masterlist.mdb"), "master");
-        writeFile(templates.filePath("welcome.txt"), "news");
-        writeFile(templates.filePath("labels/label1.bmp"), "picture");
+        writeTestFile(templates.filePath("masterlist.mdb"), "master");
+        writeTestFile(templates.filePath("welcome.txt"), "news");
+        writeTestFile(templates.filePath("labels/label1.bmp"), "picture");
         QFile::setPermissions(templates.filePath("masterlist.mdb"), QFile::ReadOwner);
     }
     QTemporaryDir templates;
@@ -113,9 +100,9 @@ TEST_F(Seeding, MissingOrEmptyFolderGetsEveryTemplateFile)
         if (name == "empty")
             QDir().mkpath(folder.path());
         ASSERT_TRUE(folder.seed(templates.path())) << name.toStdString();
-        EXPECT_EQ(readFile(folder.filePath("masterlist.mdb")), "master");
-        EXPECT_EQ(readFile(folder.filePath("welcome.txt")), "news");
-        EXPECT_EQ(readFile(folder.filePath("labels/label1.bmp")), "picture");
+        EXPECT_EQ(readTestFile(folder.filePath("masterlist.mdb")), "master");
+        EXPECT_EQ(readTestFile(folder.filePath("welcome.txt")), "news");
+        EXPECT_EQ(readTestFile(folder.filePath("labels/label1.bmp")), "picture");
         // A read-only template becomes a file the program can write.
         EXPECT_TRUE(QFile::permissions(folder.filePath("masterlist.mdb")) & QFile::WriteOwner);
     }
@@ -124,9 +111,9 @@ TEST_F(Seeding, MissingOrEmptyFolderGetsEveryTemplateFile)
 TEST_F(Seeding, FolderWithFilesIsLeftAlone)
 {
     const ProgramFolder folder(homes.filePath("used"));
-    writeFile(folder.filePath("welcome.txt"), "mine");
+    writeTestFile(folder.filePath("welcome.txt"), "mine");
     ASSERT_TRUE(folder.seed(templates.path()));
-    EXPECT_EQ(readFile(folder.filePath("welcome.txt")), "mine");
+    EXPECT_EQ(readTestFile(folder.filePath("welcome.txt")), "mine");
     // No master database is put next to the user's files: start-up then reports the engine's error.
     EXPECT_FALSE(QFile::exists(folder.filePath("masterlist.mdb")));
 }

@@ -1,5 +1,6 @@
 // The program itself, started as a user would, with a program folder made for each case.
 #include "masterfixture.h"
+#include "testfiles.h"
 
 #include <engine.h>
 #include <engineerror.h>
@@ -57,13 +58,6 @@ QString openError(const QString &path)
     return QStringLiteral("<opened>");
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 TEST(StartUp, MasterDatabaseThatCannotBeOpenedEndsTheProgram)
@@ -78,7 +72,7 @@ TEST(StartUp, MasterDatabaseThatCannotBeOpenedEndsTheProgram)
     };
     for (const auto &c : cases) {
         QTemporaryDir home;
-        writeFile(home.filePath(c.file), c.content);
+        writeTestFile(home.filePath(c.file), c.content);
         const QString error = openError(home.filePath("masterlist.mdb"));
         ASSERT_NE(error, "<opened>") << c.what;
         const ProgramRun run = runProgram(PROSPECTRA_BIN, home.path(), "expect GetNumbers visible true\n");

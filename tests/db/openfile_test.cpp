@@ -1,4 +1,5 @@
 #include "rawsqlite.h"
+#include "testfiles.h"
 #include "testutil.h"
 
 #include <QFile>
@@ -17,13 +18,6 @@ int openError(const QString &path, bool exclusive = false, bool readOnly = false
     return errorNumber([&] { workspace().openDatabase(path, exclusive, readOnly).close(); });
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QString makeDatabase(const TempFolder &tmp, const QString &name)
 {
     const QString path = tmp.path(name);
@@ -39,12 +33,12 @@ QString makeDatabase(const TempFolder &tmp, const QString &name)
 TEST(OpenFile, FilesThatAreNotDatabasesFailCleanly)
 {
     TempFolder tmp;
-    writeFile(tmp.path("notes.txt"), "name,town\nAnn,Springfield\n");
-    writeFile(tmp.path("empty-header.mdb"), QByteArray(4096, '\0'));
-    writeFile(tmp.path("short.mdb"), "SQLite format 3");
+    writeTestFile(tmp.path("notes.txt"), "name,town\nAnn,Springfield\n");
+    writeTestFile(tmp.path("empty-header.mdb"), QByteArray(4096, '\0'));
+    writeTestFile(tmp.path("short.mdb"), "SQLite format 3");
     QByteArray damaged("SQLite format 3\0", 16);
     damaged += QByteArray(4080, '\x7f');
-    writeFile(tmp.path("damaged.mdb"), damaged);
+    writeTestFile(tmp.path("damaged.mdb"), damaged);
     for (const char *name : {"notes.txt", "empty-header.mdb", "short.mdb", "damaged.mdb"}) {
         SCOPED_TRACE(name);
         const QString path = tmp.path(name);

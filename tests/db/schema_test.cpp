@@ -1,4 +1,5 @@
 #include "csvload.h"
+#include "testfiles.h"
 #include "labelpicture.h"
 #include "labelstock.h"
 #include "masterlayout.h"
@@ -30,13 +31,6 @@ QList<ColumnCase> columnsOf(const TableDef &table)
     for (const Field &f : table.fields().items())
         columns.append({f.name(), f.type()});
     return columns;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 qint64 rowCount(const Database &database, const QString &table)
@@ -215,7 +209,7 @@ TEST_F(MasterLayout, CsvRowsLoadByHeaderName)
     m_database.close();
     const QString csv = m_tmp.path("codes.csv");
     // Header in another order and case, a quoted comma and quote, an empty field, CRLF and a blank line.
-    writeFile(csv, "nxx,NPA,State,Company,RC\r\n"
+    writeTestFile(csv, "nxx,NPA,State,Company,RC\r\n"
                    "200,201,NJ,,Jersey City\r\n"
                    "\r\n"
                    "012,907,AK,\"Bell, \"\"North\"\"\",Anchorage\r\n"
@@ -253,7 +247,7 @@ TEST_F(MasterLayout, AFaultyCsvAddsNothingAndSaysWhere)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString csv = m_tmp.path("usa.csv");
-        writeFile(csv, c.text);
+        writeTestFile(csv, c.text);
         try {
             schema::loadCsv(m_path, "USA", csv);
             ADD_FAILURE() << "loaded";
@@ -268,7 +262,7 @@ TEST_F(MasterLayout, AFaultyCsvAddsNothingAndSaysWhere)
     }
     // The file still loads once the fault is gone.
     const QString csv = m_tmp.path("usa.csv");
-    writeFile(csv, "zip,city,state,county\n00501,Holtsville,NY,Suffolk\n");
+    writeTestFile(csv, "zip,city,state,county\n00501,Holtsville,NY,Suffolk\n");
     EXPECT_EQ(schema::loadCsv(m_path, "USA", csv), 1);
 }
 
@@ -276,7 +270,7 @@ TEST_F(MasterLayout, CsvOfAMissingFileOrTable)
 {
     m_database.close();
     const QString csv = m_tmp.path("usa.csv");
-    writeFile(csv, "zip\n00501\n");
+    writeTestFile(csv, "zip\n00501\n");
     EXPECT_EQ(errorNumber([&] { schema::loadCsv(m_path, "USA", m_tmp.path("none.csv")); }), Err::FileNotFound);
     EXPECT_EQ(errorNumber([&] { schema::loadCsv(m_path, "Nowhere", csv); }), Err::TableNotFound);
     EXPECT_EQ(workspace().transactionDepth(), 0);
