@@ -1,6 +1,7 @@
 #include "helpwindow.h"
 
 #include <itemreader.h>
+#include <keyboard.h>
 #include <twips.h>
 
 #include <QFileInfo>
@@ -20,7 +21,9 @@ HelpWindow::HelpWindow(const QString &helpFile, QWidget *parent)
     m_text->setObjectName(QStringLiteral("Text1"));
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setTabChangesFocus(true);
     m_text->setPlainText(helpText(helpFile));
+    ui::closeOnEscape(this);
 }
 
 QString HelpWindow::helpText(const QString &helpFile)

@@ -2,6 +2,7 @@
 
 #include <runflags.h>
 
+#include <keyboard.h>
 #include <placement.h>
 #include <twips.h>
 
@@ -140,6 +141,7 @@ PreferencesDialog::PreferencesDialog(ProgramFolder folder, QWidget *parent)
     m_fontName->addItems(screenFonts());
     m_fontSize->clear();
     m_fontSize->addItems(fontSizes());
+    ui::orderTabsByLayout(this);
 }
 
 void PreferencesDialog::applyItems(const PreferenceItems &items)

@@ -1,6 +1,7 @@
 #include "statuswindow.h"
 
 #include "clickfilter.h"
+#include <keyboard.h>
 #include <placement.h>
 #include <paintlimiter.h>
 #include <runflags.h>
@@ -64,6 +65,7 @@ StatusWindow::StatusWindow(QWidget *mainWindow)
 
     connect(m_button, &QPushButton::clicked, this, &StatusWindow::stop);
     connect(ClickFilter::install(m_hideMe), &ClickFilter::clicked, this, &QWidget::hide);
+    ui::orderTabsByLayout(this);
 }
 
 void StatusWindow::setLine1(const QString &text)

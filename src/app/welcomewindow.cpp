@@ -3,6 +3,8 @@
 #include "programicons.h"
 #include <urllink.h>
 
+#include <keyboard.h>
+
 #include <twips.h>
 
 #include <QCheckBox>
@@ -79,7 +81,10 @@ WelcomeWindow::WelcomeWindow(const QString &document, const QString &helpFile, Q
     close->setGeometry(ui::twipsRect(6690, 4440, 1095, 375));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
+    m_text->setTabChangesFocus(true);
     m_text->setPlainText(readDocument(document));
+    ui::orderTabsByLayout(this);
+    ui::closeOnEscape(this);
 }
 
 bool WelcomeWindow::showAtStartup() const

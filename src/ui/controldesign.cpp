@@ -1,6 +1,7 @@
 #include "controldesign.h"
 
 #include "datagrid.h"
+#include "keyboard.h"
 #include "datasource.h"
 #include "twips.h"
 #include "urllink.h"
@@ -54,14 +55,19 @@ QWidget *createControl(ControlKind kind, const QString &caption, QWidget *parent
         return new QLabel(caption, parent);
     case ControlKind::TextBox:
         return new QLineEdit(caption, parent);
-    case ControlKind::TextArea:
-        return new QPlainTextEdit(caption, parent);
+    case ControlKind::TextArea: {
+        // Tab leaves the box: its texts (SQL, notes) never need a tab character.
+        auto *area = new QPlainTextEdit(caption, parent);
+        area->setTabChangesFocus(true);
+        return area;
+    }
     case ControlKind::Option:
         return new QRadioButton(caption, parent);
     case ControlKind::Check:
         return new QCheckBox(caption, parent);
     case ControlKind::RichText: {
         auto *rich = new QTextEdit(parent);
+        rich->setTabChangesFocus(true);
         if (!caption.isEmpty())
             rich->setText(caption);
         return rich;
@@ -93,6 +99,7 @@ void buildControls(QWidget *window, std::span<const ControlDesign> design, const
         if (d.hidden)
             made->hide();
     }
+    orderTabsByLayout(window);
 }
 
 } // namespace ui

@@ -25,7 +25,7 @@ enum class ControlKind {
 };
 
 // One control of a window as designed. A window keeps its controls in a static table of these, in
-// creation order (which is also the tab order and the order anchoring records them in).
+// creation order (the order anchoring records them in); the tab order follows their places.
 struct ControlDesign {
     const char *name;
     ControlKind kind;
@@ -44,7 +44,8 @@ using ControlFactory = std::function<QWidget *(const ControlDesign &design, QWid
 // A new control of the kind with the caption, as a design row makes it.
 QWidget *createControl(ControlKind kind, const QString &caption, QWidget *parent);
 
-// Makes every row's control on the window: named, tagged, with its tool tip, placed, hidden if designed so.
+// Makes every row's control on the window: named, tagged, with its tool tip, placed, hidden if designed so;
+// then sets the tab order to the window's reading order.
 void buildControls(QWidget *window, std::span<const ControlDesign> design,
                    const ControlFactory &factory = {});
 

@@ -11,6 +11,8 @@ DataGrid::DataGrid(QWidget *parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab moves on to the next control; the arrow keys move between cells.
+    setTabKeyNavigation(false);
     // Fixed row heights keep a million rows cheap: nothing is measured per row.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
