@@ -122,7 +122,7 @@ GetNumbers::~GetNumbers()
         picker->disconnect(this);
         picker->removeEventFilter(this);
     }
-    // The other windows are windows of their own, not children.
+    // The status window goes first, while what it signals to is whole; the others are no children.
     delete m_status;
     delete m_welcome;
     delete m_help;

@@ -31,7 +31,10 @@ const QString CancelledText = QStringLiteral("Geocode cancelled by user!");
 class CensusRun
 {
 public:
-    CensusRun(GeocodeHost &host, QString table) : m_host(host), m_flags(ui::runFlags()), m_table(std::move(table)) {}
+    CensusRun(GeocodeHost &host, QString table)
+        : m_host(host), m_flags(ui::runFlags()), m_table(std::move(table))
+    {
+    }
 
     GeocodeEnd run();
 

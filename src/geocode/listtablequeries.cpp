@@ -2,9 +2,11 @@
 
 #include <engineerror.h>
 
-namespace geocode {
+namespace geocode
+{
 
-namespace {
+namespace
+{
 
 const QString DefaultListTable = QStringLiteral("phonebook");
 
@@ -12,17 +14,16 @@ const QString DefaultListTable = QStringLiteral("phonebook");
 
 QString listTableReference(const QString &table)
 {
-    if (table.contains(QLatin1Char(']')))
-        db::raise(db::Err::InvalidName, table);
-    if (table == DefaultListTable)
-        return table;
+    if (table.contains(QLatin1Char(']'))) db::raise(db::Err::InvalidName, table);
+    if (table == DefaultListTable) return table;
     return QLatin1Char('[') + table + QLatin1Char(']');
 }
 
 QString tractListQuery(const QString &table)
 {
-    return QStringLiteral("SELECT [Tract / BNA Code], [MSA Code], [State Code], [County Code] FROM %1 GROUP BY "
-                          "[Tract / BNA Code], [MSA Code], [State Code], [County Code];")
+    return QStringLiteral(
+               "SELECT [Tract / BNA Code], [MSA Code], [State Code], [County Code] FROM %1 GROUP BY "
+               "[Tract / BNA Code], [MSA Code], [State Code], [County Code];")
         .arg(listTableReference(table));
 }
 

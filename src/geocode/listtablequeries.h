@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace geocode {
+namespace geocode
+{
 
 // How the queries of a geocoding run name the list table that was geocoded: phonebook, the default, as a
 // plain word, any other name in brackets. A name holding "]" could close its brackets early and cannot be

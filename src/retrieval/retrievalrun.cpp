@@ -319,7 +319,8 @@ bool Run::markPrefixDone()
         [&] {
             refusable([&] { m_prefixes.edit(); });
             refusable([&] { m_prefixes.setValue(QStringLiteral("done"), true); });
-            refusable([&] { m_prefixes.setValue(QStringLiteral("Last Update"), QDateTime::currentDateTime()); });
+            const QDateTime now = QDateTime::currentDateTime();
+            refusable([&] { m_prefixes.setValue(QStringLiteral("Last Update"), now); });
             saveRow(m_prefixes);
         },
         secondStatusLine(m_host));

@@ -8,9 +8,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
-namespace retrieval {
+namespace retrieval
+{
 
-namespace {
+namespace
+{
 
 // A nested loop asked to run after the application's exit gives this at once, without waiting.
 constexpr int EndingExitCode = -1;
@@ -20,8 +22,7 @@ constexpr int EndingExitCode = -1;
 bool waitTurn(QEventLoop &loop)
 {
     const ui::Dialogs::RunWait wait;
-    if (loop.exec() != EndingExitCode)
-        return true;
+    if (loop.exec() != EndingExitCode) return true;
     ui::runFlags().stop = true;
     return false;
 }
@@ -36,14 +37,12 @@ bool pauseRun(int ms)
     QTimer stopPoll;
     stopPoll.setInterval(PageFetcher::StopPollMs);
     QObject::connect(&stopPoll, &QTimer::timeout, &loop, [&loop] {
-        if (ui::runFlags().stop)
-            loop.quit();
+        if (ui::runFlags().stop) loop.quit();
     });
     delay.start(ms);
     stopPoll.start();
     while (delay.isActive() && !ui::runFlags().stop) {
-        if (!waitTurn(loop))
-            break;
+        if (!waitTurn(loop)) break;
     }
     return !ui::runFlags().stop;
 }

@@ -2,7 +2,8 @@
 
 class QEventLoop;
 
-namespace retrieval {
+namespace retrieval
+{
 
 // Runs one turn of a run's nested wait (woken by the loop's quit). Once the application was told to end,
 // every nested loop returns at once, so a wait that went on would spin without end: then the stop flag

@@ -11,7 +11,8 @@
 
 #include <optional>
 
-namespace retrieval {
+namespace retrieval
+{
 
 const QString DatabaseBusyText = QStringLiteral("Database busy. Please Wait will retry.");
 
@@ -27,8 +28,7 @@ bool saveRow(db::Recordset &rows)
         return true;
     } catch (const db::EngineError &error) {
         ui::guarded([&] { rows.cancelUpdate(); });
-        if (isDatabaseBusy(error))
-            throw;
+        if (isDatabaseBusy(error)) throw;
         return false;
     }
 }
@@ -41,19 +41,16 @@ bool storeWhenFree(const std::function<void()> &store, const StatusLine &status)
             db::WorkspaceTransaction transaction;
             store();
             transaction.commit();
-            if (lineBefore)
-                status.setText(*lineBefore);
+            if (lineBefore) status.setText(*lineBefore);
             return true;
         } catch (const db::EngineError &error) {
-            if (!isDatabaseBusy(error))
-                throw;
+            if (!isDatabaseBusy(error)) throw;
         }
         if (!lineBefore) {
             lineBefore = status.text();
             status.setText(DatabaseBusyText);
         }
-        if (!pauseRun(retryDelayMs(repeat)))
-            return false;
+        if (!pauseRun(retryDelayMs(repeat))) return false;
     }
 }
 

@@ -6,11 +6,13 @@
 
 #include <functional>
 
-namespace db {
+namespace db
+{
 class Recordset;
 }
 
-namespace retrieval {
+namespace retrieval
+{
 
 // The status text while a store waits for another program to let go of the database.
 extern const QString DatabaseBusyText;
@@ -21,15 +23,13 @@ bool isDatabaseBusy(const db::EngineError &error);
 
 // Runs a step whose refusal costs only that step (a value its column cannot take): false when the
 // engine refused it. A busy database is no refusal: its error goes on to the caller.
-template <typename Step>
-bool refusable(Step &&step)
+template <typename Step> bool refusable(Step &&step)
 {
     try {
         step();
         return true;
     } catch (const db::EngineError &error) {
-        if (isDatabaseBusy(error))
-            throw;
+        if (isDatabaseBusy(error)) throw;
         return false;
     }
 }
@@ -45,10 +45,10 @@ struct StatusLine {
 };
 
 // The second line of a run's status window, through the host of either run.
-template <typename Host>
-StatusLine secondStatusLine(Host &host)
+template <typename Host> StatusLine secondStatusLine(Host &host)
 {
-    return {[&host] { return host.statusLine2(); }, [&host](const QString &text) { host.setStatusLine2(text); }};
+    return {[&host] { return host.statusLine2(); },
+            [&host](const QString &text) { host.setStatusLine2(text); }};
 }
 
 // Runs `store` in one transaction until it is kept. While the database is busy the transaction is rolled

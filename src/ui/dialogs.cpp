@@ -105,11 +105,13 @@ std::unique_ptr<QMessageBox> newMessageBox(QWidget *parent, const QString &text,
 
     QFont titleFont = box->font();
     titleFont.setBold(true);
-    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + TitleBarControlsWidth;
+    const int titleWidth =
+        QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + TitleBarControlsWidth;
     // The box sizes itself to its layout's minimum: a row of that width keeps the title whole.
-    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
-        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0,
-                      1, grid->columnCount());
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+        auto *titleRow = new QSpacerItem(titleWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        grid->addItem(titleRow, grid->rowCount(), 0, 1, grid->columnCount());
+    }
     return box;
 }
 

@@ -3,8 +3,8 @@
 #include "masterfixture.h"
 
 #include <directorydata.h>
-#include <geocodedata.h>
 #include <engine.h>
+#include <geocodedata.h>
 #include <tabledef.h>
 
 #include <QString>
@@ -39,8 +39,8 @@ inline void addCensusTables(const QString &masterPath)
 
 // The listings of area code `ac`, prefix `pre`: every page of the suffixes before `suffix`, and pages 1 to
 // `page` of `suffix` (a place as a prefix row keeps it).
-inline int listingsUpTo(const simulator::DirectoryData &site, const QString &ac, const QString &pre, int suffix,
-                        int page)
+inline int listingsUpTo(const simulator::DirectoryData &site, const QString &ac, const QString &pre,
+                        int suffix, int page)
 {
     int total = 0;
     for (int s = 0; s <= suffix; ++s) {
@@ -57,8 +57,7 @@ inline QStringList foundAddresses(const QString &zip, int count)
     QStringList found;
     for (int n = 1; found.size() < count; ++n) {
         const QString address = QStringLiteral("%1 Oak Avenue").arg(n);
-        if (simulator::GeocodeData::lookup(address, zip))
-            found << address;
+        if (simulator::GeocodeData::lookup(address, zip)) found << address;
     }
     return found;
 }

@@ -1,7 +1,7 @@
 // The main window's runs over the bundled sample site, offscreen: closing the window mid-run, messages
 // shown while a run goes on, and what the status lines keep after a run.
-#include "shellfixture.h"
 #include "runfixture.h"
+#include "shellfixture.h"
 #include "statuswindow.h"
 
 #include <builtinsite.h>
@@ -20,14 +20,16 @@
 
 using namespace app;
 
-namespace {
+namespace
+{
 
 // Rows with addresses the sample service finds, so a geocoding run has work and tracts.
 void addAddresses(const QString &master, int count)
 {
     QStringList inserts;
     for (const QString &address : foundAddresses(QStringLiteral("10012"), count))
-        inserts << QStringLiteral("INSERT INTO phonebook (ln, address, z) VALUES ('Row', '%1', '10012')").arg(address);
+        inserts << QStringLiteral("INSERT INTO phonebook (ln, address, z) VALUES ('Row', '%1', '10012')")
+                       .arg(address);
     MasterFixture::execute(master, inserts);
 }
 
@@ -42,8 +44,7 @@ QMessageBox *shownBox(const QString &text)
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *box = qobject_cast<QMessageBox *>(w);
-        if (box && box->isVisible() && box->text() == text)
-            return box;
+        if (box && box->isVisible() && box->text() == text) return box;
     }
     return nullptr;
 }
@@ -55,8 +56,7 @@ public:
     explicit Poll(std::function<bool()> check) : m_check(std::move(check))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (m_check())
-                m_timer.stop();
+            if (m_check()) m_timer.stop();
         });
         m_timer.start(10);
     }
@@ -89,7 +89,6 @@ protected:
     QString text(const char *label) { return control<QLabel>(label)->text(); }
     void click(const char *name) { QTest::mouseClick(control(name), Qt::LeftButton); }
     StatusWindow *statusWindow() { return window->findChild<StatusWindow *>(QStringLiteral("Form2")); }
-
 };
 
 } // namespace
@@ -101,8 +100,7 @@ TEST_F(RunWindow, ClosingTheWindowDuringARetrievalEndsTheRunAsAStopWithoutAWord)
     control<QRadioButton>("Option1(1)")->click(); // Auto: the prefix list's rows
     // Closed (as the title bar's button does) once a few pages are in.
     Poll closer([&] {
-        if (counted(text("Label4")) < 40)
-            return false;
+        if (counted(text("Label4")) < 40) return false;
         w.close();
         return true;
     });
@@ -118,7 +116,8 @@ TEST_F(RunWindow, ClosingTheWindowDuringARetrievalEndsTheRunAsAStopWithoutAWord)
     const QString place = "SELECT XX & '/' & page FROM prefixlist WHERE pre = '123'";
     const QStringList xxPage = MasterFixture::scalar(master(), place).toString().split('/');
     ASSERT_EQ(xxPage.size(), 2);
-    const int stored = MasterFixture::scalar(master(), "SELECT Count(*) FROM phonebook WHERE ac = '555'").toInt();
+    const int stored =
+        MasterFixture::scalar(master(), "SELECT Count(*) FROM phonebook WHERE ac = '555'").toInt();
     EXPECT_GE(stored, 40);
     EXPECT_EQ(stored, listingsUpTo(w.builtinSite().server()->directoryData(), "555", "123", xxPage[0].toInt(),
                                    xxPage[1].trimmed().toInt()));
@@ -138,8 +137,7 @@ TEST_F(RunWindow, ClosingTheWindowDuringTheCensusStepEndsTheRunWithoutAWord)
     GetNumbers &w = loadWindow();
     w.show();
     Poll closer([&] {
-        if (text("Label1") != "Retreiving Census Data")
-            return false;
+        if (text("Label1") != "Retreiving Census Data") return false;
         w.close();
         return true;
     });
@@ -150,7 +148,8 @@ TEST_F(RunWindow, ClosingTheWindowDuringTheCensusStepEndsTheRunWithoutAWord)
     EXPECT_TRUE(!statusWindow() || statusWindow()->isHidden());
     EXPECT_TRUE(control("Image4")->isHidden());
     // Every address was looked up before the census step began, and stays so.
-    EXPECT_EQ(MasterFixture::scalar(master(), "SELECT Count(*) FROM phonebook WHERE [MSA Code] <> ''").toInt(), 12);
+    EXPECT_EQ(
+        MasterFixture::scalar(master(), "SELECT Count(*) FROM phonebook WHERE [MSA Code] <> ''").toInt(), 12);
 }
 
 TEST_F(RunWindow, AMessageShownWhileARunGoesOnDoesNotHoldIt)
@@ -163,13 +162,15 @@ TEST_F(RunWindow, AMessageShownWhileARunGoesOnDoesNotHoldIt)
 
     // Were a message to hold the run, the test would wait for ever: after a while every box is closed and
     // the run stopped, and the checks below fail.
-    QTimer::singleShot(20000, [] {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
-                box->reject();
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) box->reject();
         }
         ui::runFlags().stop = true;
     });
+    watchdog.start(20000);
     QPointer<QMessageBox> busy;
     int countWhenShown = -1;
     int countWhileOpen = -1;

@@ -126,7 +126,8 @@ TEST(StartUp, QuitDuringARetrievalEndsTheProgramWithWholePagesAndTheRowResumable
     qunsetenv("PROSPECTRA_SIMULATOR_SHAPE");
     qunsetenv("PROSPECTRA_SIMULATOR_DELAY");
     EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("The program ended before the script finished.")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("The program ended before the script finished."))
+        << run.output.toStdString();
     EXPECT_FALSE(run.output.contains("message:")) << run.output.toStdString();
 
     // Every page stored once, up to the place the first prefix row keeps; the row is not done.
@@ -138,6 +139,7 @@ TEST(StartUp, QuitDuringARetrievalEndsTheProgramWithWholePagesAndTheRowResumable
     const simulator::DirectoryData site(*simulator::DirectoryShape::parse(QString::fromLatin1(shape)));
     const int expected = listingsUpTo(site, "555", "123", place[0].toInt(), place[1].trimmed().toInt());
     ASSERT_GT(expected, 0) << "the run was closed before it stored a page";
-    EXPECT_EQ(MasterFixture::scalar(masterPath, "SELECT Count(*) FROM phonebook WHERE ac = '555'").toInt(), expected);
+    const QString stored = "SELECT Count(*) FROM phonebook WHERE ac = '555'";
+    EXPECT_EQ(MasterFixture::scalar(masterPath, stored).toInt(), expected);
     EXPECT_EQ(MasterFixture::scalar(masterPath, "SELECT Count(*) FROM prefixlist WHERE done").toInt(), 0);
 }

@@ -437,7 +437,8 @@ TEST_F(GeocodeRunTest, ABusyDatabaseDelaysARowButNeverLosesIt)
         for (const QStringList &row : stored)
             tracts << row[7];
         for (const CensusPage page : CensusPages)
-            EXPECT_EQ(censusRows(page).size(), size_t(tracts.size())) << censusPageLayout(page).table.toStdString();
+            EXPECT_EQ(censusRows(page).size(), size_t(tracts.size()))
+                << censusPageLayout(page).table.toStdString();
         EXPECT_TRUE(host().line2History.contains(retrieval::DatabaseBusyText));
         EXPECT_EQ(host().messages, QStringList{"Finished Geocoding!"});
     }

@@ -38,8 +38,7 @@ public:
             m_letGo = true;
         }
         m_changed.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
+        if (m_thread.joinable()) m_thread.join();
     }
 
     bool heldToTheEnd() const { return m_committed; }
@@ -50,7 +49,8 @@ private:
         sqlite3 *connection = nullptr;
         const bool opened = sqlite3_open_v2(m_path.toUtf8().constData(), &connection, SQLITE_OPEN_READWRITE,
                                             nullptr) == SQLITE_OK;
-        const bool locked = opened && sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const bool locked =
+            opened && sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         {
             std::unique_lock<std::mutex> guard(m_mutex);
             m_held = locked;
@@ -59,8 +59,7 @@ private:
             if (locked)
                 m_changed.wait_for(guard, std::chrono::milliseconds(holdMs), [this] { return m_letGo; });
         }
-        if (locked)
-            m_committed = sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (locked) m_committed = sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(connection);
     }
 
