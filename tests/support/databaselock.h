@@ -23,6 +23,7 @@ public:
     // Returns once the lock is held (false when it could not be taken); lets go after holdMs at most.
     bool take(int holdMs)
     {
+        release(); // a hold taken before ends first
         std::unique_lock<std::mutex> guard(m_mutex);
         m_held = m_failed = m_letGo = false;
         m_thread = std::thread([this, holdMs] { hold(holdMs); });
