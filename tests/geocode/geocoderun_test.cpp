@@ -419,7 +419,7 @@ TEST_F(GeocodeRunTest, ABusyDatabaseDelaysARowButNeverLosesIt)
         DatabaseLock lock(m_dir->filePath("masterlist.mdb"));
         host().onFetch = [&](int fetch) {
             if (fetch == 2) {
-                ASSERT_TRUE(lock.take(6500));
+                ASSERT_TRUE(lock.take(7500)); // longer than the engine waits for a lock
             }
         };
         EXPECT_EQ(GeocodeRun(host()).start(), GeocodeEnd::Finished);

@@ -540,7 +540,7 @@ TEST_F(RetrievalRunTest, BadPagesNeverStopTheRunAndOnlyWholeListingsAreStored)
 namespace {
 
 // Longer than the engine itself waits for a lock, so a store fails at least once and is repeated.
-constexpr int LongerThanTheEngineWaitsMs = 6500;
+constexpr int LongerThanTheEngineWaitsMs = 7500;
 
 } // namespace
 
