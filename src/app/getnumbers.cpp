@@ -46,6 +46,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace app {
@@ -121,7 +122,7 @@ GetNumbers::~GetNumbers()
         picker->disconnect(this);
         picker->removeEventFilter(this);
     }
-    // The other windows are windows of their own, not children.
+    // The status window goes first, while what it signals to is whole; the others are no children.
     delete m_status;
     delete m_welcome;
     delete m_help;
@@ -327,12 +328,19 @@ StatusWindow *GetNumbers::statusWindow()
             // Closed (Stop, or OK after a run), it belongs to no run any more: restoring the main window
             // or clicking its status lines must not bring back an empty one.
             ui::runFlags().statusInUse = false;
-            m_controls.statusLine1->clear();
-            m_controls.statusLine2->clear();
+            clearStatusLines();
             setBusyMarkVisible(false);
         });
+        // A run's texts must not outlive it.
+        connect(m_status, &StatusWindow::released, this, &GetNumbers::clearStatusLines);
     }
     return m_status;
+}
+
+void GetNumbers::clearStatusLines()
+{
+    m_controls.statusLine1->clear();
+    m_controls.statusLine2->clear();
 }
 
 void GetNumbers::busyMarkClicked()
@@ -341,8 +349,7 @@ void GetNumbers::busyMarkClicked()
     if (m_status)
         m_status->hide();
     setBusyMarkVisible(false);
-    m_controls.statusLine1->clear();
-    m_controls.statusLine2->clear();
+    clearStatusLines();
 }
 
 void GetNumbers::statusAreaClicked()
@@ -353,8 +360,15 @@ void GetNumbers::statusAreaClicked()
         if (m_status)
             m_status->hide();
     } else {
-        statusWindow()->show();
+        showStatusWindow();
     }
+}
+
+void GetNumbers::showStatusWindow()
+{
+    StatusWindow *status = statusWindow();
+    status->show();
+    status->raise();
 }
 
 void GetNumbers::createIcon()
@@ -372,7 +386,7 @@ void GetNumbers::trayMessage(int number)
 {
     if (number == TrayIcon::LeftButtonDown) {
         if (ui::runFlags().statusInUse)
-            statusWindow()->show();
+            showStatusWindow();
     } else if (number == TrayIcon::LeftButtonDoubleClick) {
         showNormal();
         activateWindow();
@@ -436,7 +450,20 @@ void GetNumbers::showTransferState(const retrieval::TransferDisplay &display)
 
 void GetNumbers::retrieveClicked()
 {
-    m_retrieval->start();
+    runToEnd([this] { m_retrieval->start(); });
+}
+
+void GetNumbers::runToEnd(const std::function<void()> &run)
+{
+    // Once the window was closed no run starts (a finished retrieval would start geocoding).
+    if (m_closing)
+        return;
+    ++m_runsUnderWay;
+    run();
+    --m_runsUnderWay;
+    // The window closed during the run, which has now ended as after a Stop: so does the program.
+    if (m_runsUnderWay == 0 && m_closing)
+        QCoreApplication::quit();
 }
 
 void GetNumbers::startGeocoding()
@@ -446,7 +473,7 @@ void GetNumbers::startGeocoding()
 
 void GetNumbers::geocodeClicked()
 {
-    m_geocode->start();
+    runToEnd([this] { m_geocode->start(); });
 }
 
 void GetNumbers::setTransferText(const QString &text)
@@ -547,6 +574,13 @@ void GetNumbers::closeEvent(QCloseEvent *event)
             window->hide();
     }
     event->accept();
+    if (m_runsUnderWay > 0) {
+        // Ending now would leave the run's page wait turning with nothing to wake it. The run ends as
+        // after a Stop (its page rolled back, the prefix row's place kept), then the program ends.
+        m_closing = true;
+        ui::runFlags().stop = true;
+        return;
+    }
     QCoreApplication::quit();
 }
 

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -93,6 +94,8 @@ public:
     const BuiltinSite &builtinSite() const { return m_site; }
     // The Geocode command, also started by a finished retrieval run when "Auto Geocode" is ticked.
     void startGeocoding();
+    // True once the window was closed while a run went on: the program ends when the run has.
+    bool closing() const { return m_closing; }
     // Text1: what the run does (a later transfer state replaces it).
     void setTransferText(const QString &text);
 
@@ -127,9 +130,13 @@ private:
     void newListTable();
     void refillPickers();
     void clearRunPlace();
+    void clearStatusLines();
     void busyMarkClicked();
     void statusAreaClicked();
+    void showStatusWindow();
     void retrieveClicked();
+    // Runs a retrieval or geocoding run to its end, keeping count of the runs under way for closing.
+    void runToEnd(const std::function<void()> &run);
     void geocodeClicked();
     void showPreferences();
     void compactRepair();
@@ -161,6 +168,8 @@ private:
     std::unique_ptr<MainRunHost> m_runHost;
     std::unique_ptr<retrieval::RetrievalRun> m_retrieval;
     std::unique_ptr<geocode::GeocodeRun> m_geocode;
+    int m_runsUnderWay = 0; // a run started inside another's page wait counts too
+    bool m_closing = false;
 };
 
 } // namespace app

@@ -47,6 +47,11 @@ void MainRunHost::setStatusLine2(const QString &text)
     m_window.statusWindow()->setLine2(text);
 }
 
+QString MainRunHost::statusLine2() const
+{
+    return m_window.statusWindow()->line2();
+}
+
 void MainRunHost::setBarRange(retrieval::RunBar bar, int minimum, int maximum)
 {
     barOf(m_window.statusWindow(), bar)->setRange(minimum, maximum);
@@ -165,6 +170,9 @@ QString MainRunHost::masterPath() const
 
 void MainRunHost::notice(const QString &text)
 {
+    // After the window was closed the run only winds down: nobody is left to read its messages.
+    if (m_window.closing())
+        return;
     ui::Dialogs::instance().notice(&m_window, text);
 }
 

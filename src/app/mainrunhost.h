@@ -16,6 +16,7 @@ public:
 
     void setStatusLine1(const QString &text) override;
     void setStatusLine2(const QString &text) override;
+    QString statusLine2() const override;
     void setBarRange(retrieval::RunBar bar, int minimum, int maximum) override;
     void setBarValue(retrieval::RunBar bar, int value) override;
     void setBarVisible(retrieval::RunBar bar, bool visible) override;

@@ -39,7 +39,7 @@ QProgressBar *bar(QWidget *parent, const char *name, QRect geometry)
 } // namespace
 
 StatusWindow::StatusWindow(QWidget *mainWindow)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow)
+    : QWidget(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Prospectra"));
@@ -117,6 +117,7 @@ void StatusWindow::hideAfterRun()
 {
     ui::runFlags().statusInUse = false;
     hide();
+    emit released();
 }
 
 void StatusWindow::resizeEvent(QResizeEvent *event)

@@ -10,8 +10,8 @@ class QPushButton;
 namespace app {
 
 // Form2, the progress window of the runs. Runs drive it through this interface; the main window
-// mirrors its lines and shows its busy mark while the window lives. A window of its own, not a child of
-// the main window, so the main window's controls stay the same set while it comes and goes.
+// mirrors its lines and shows its busy mark while the window lives. A tool window owned by the main
+// window, so a click on the main window never hides it, and its Stop button, behind it.
 class StatusWindow : public QWidget
 {
     Q_OBJECT
@@ -36,7 +36,7 @@ public:
 
     // A run takes the window: sets the status-in-use flag and shows it, centred on the main window.
     void showForRun();
-    // A run that ends by itself: clears the flag and hides the window.
+    // A run that ends by itself: clears the flag and hides the window; the mirrors empty.
     void hideAfterRun();
 
 signals:
@@ -47,6 +47,8 @@ signals:
     void busyMarkWanted();
     // The window is being closed: the busy mark hides and the main window's mirror lines empty.
     void closing();
+    // A run gave the window back: the main window's mirror lines empty.
+    void released();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -3,6 +3,7 @@
 #include "censuspage.h"
 #include "censuswriter.h"
 #include "geocodehost.h"
+#include "listtablequeries.h"
 #include "requesturls.h"
 
 #include <engine.h>
@@ -10,6 +11,7 @@
 #include <guarded.h>
 #include <recordset.h>
 #include <runflags.h>
+#include <storewhenfree.h>
 
 #include <QSet>
 
@@ -23,16 +25,16 @@ using ui::guarded;
 
 namespace {
 
-const QString TractList = QStringLiteral(
-    "SELECT [Tract / BNA Code], [MSA Code], [State Code], [County Code] FROM phonebook GROUP BY "
-    "[Tract / BNA Code], [MSA Code], [State Code], [County Code];");
 const QString TractColumn = QStringLiteral("Tract / BNA Code");
 const QString CancelledText = QStringLiteral("Geocode cancelled by user!");
 
 class CensusRun
 {
 public:
-    explicit CensusRun(GeocodeHost &host) : m_host(host), m_flags(ui::runFlags()) {}
+    CensusRun(GeocodeHost &host, QString table)
+        : m_host(host), m_flags(ui::runFlags()), m_table(std::move(table))
+    {
+    }
 
     GeocodeEnd run();
 
@@ -47,6 +49,7 @@ private:
 
     GeocodeHost &m_host;
     ui::RunFlags &m_flags;
+    QString m_table; // the list table that was geocoded
     db::Database m_master;
     db::Recordset m_tracts;
     std::map<CensusPage, db::Recordset> m_tables;
@@ -82,7 +85,7 @@ GeocodeEnd CensusRun::run()
 void CensusRun::open()
 {
     m_master = db::Engine::instance().defaultWorkspace().openDatabase(m_host.masterPath());
-    m_tracts = m_master.openRecordset(TractList);
+    m_tracts = m_master.openRecordset(tractListQuery(m_table));
     for (const CensusPage page : CensusPages)
         m_tables[page] = m_master.openRecordset(QStringLiteral("SELECT * FROM [") + censusPageLayout(page).table +
                                                 QStringLiteral("];"));
@@ -127,8 +130,11 @@ bool CensusRun::fetchTract(const TractKey &tract)
             const CensusRow row = mapCensusCells(page, cutCensusCells(fetched->text));
             if (row.status == CutStatus::Found) {
                 try {
-                    appendCensusRow(m_tables[page], page, row.values, tract.tractBnaCode);
-                    if (page == CensusPage::Income)
+                    // While another program holds the database the row waits; a Stop meanwhile drops it.
+                    const bool stored = retrieval::storeWhenFree(
+                        [&] { appendCensusRow(m_tables[page], page, row.values, tract.tractBnaCode); },
+                        retrieval::secondStatusLine(m_host));
+                    if (stored && page == CensusPage::Income)
                         m_knownTracts.insert(tract.tractBnaCode);
                 } catch (const db::EngineError &error) {
                     // A census table the row cannot go into: say which, and go on with the next page.
@@ -152,7 +158,7 @@ GeocodeEnd CensusRun::finish()
     m_host.notice(stopped ? QStringLiteral("Geocode stopped by user") : QStringLiteral("Finished Geocoding!"));
     m_host.setBusyPointer(false);
     m_host.setSuffixText(QString());
-    m_host.showListQuery(ReportQuery);
+    guarded([&] { m_host.showListQuery(reportQuery(m_table)); });
     if (stopped)
         m_host.notice(CancelledText);
     m_host.setBusyMarkVisible(false);
@@ -188,9 +194,9 @@ void CensusRun::close()
 
 } // namespace
 
-GeocodeEnd runCensusRetrieval(GeocodeHost &host)
+GeocodeEnd runCensusRetrieval(GeocodeHost &host, const QString &table)
 {
-    CensusRun run(host);
+    CensusRun run(host, table);
     return run.run();
 }
 

@@ -22,6 +22,7 @@ public:
     // The status window.
     virtual void setStatusLine1(const QString &text) = 0;
     virtual void setStatusLine2(const QString &text) = 0;
+    virtual QString statusLine2() const = 0;
     virtual void setCounterLine(const QString &text) = 0; // Label3: "Addresses Geocoded: n"
     virtual void setCounterVisible(bool visible) = 0;
     virtual void setBarRange(retrieval::RunBar bar, int minimum, int maximum) = 0;

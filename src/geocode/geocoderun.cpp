@@ -3,6 +3,7 @@
 #include "censusrun.h"
 #include "geocodehost.h"
 #include "geocoderesult.h"
+#include "listtablequeries.h"
 #include "requesturls.h"
 #include "spoolpage.h"
 
@@ -10,18 +11,14 @@
 #include <guarded.h>
 #include <recordset.h>
 #include <runflags.h>
+#include <storewhenfree.h>
 
 namespace geocode {
 
 using retrieval::PageFetcher;
 using retrieval::RunBar;
+using retrieval::refusable;
 using ui::guarded;
-
-const QString ReportQuery = QStringLiteral(
-    "SELECT phonebook.ln AS [Last Name], [fn]+'  '+[mi]+'  '+[gs]+'  '+[sn] AS [First Name], "
-    "phonebook.[stnum]+' '+[stdir]+' '+[stnam]+' '+[ud]+' '+[un] AS Address, phonebook.c AS City, "
-    "phonebook.s AS State, [z]+'-'+[phonebook].[z4] AS [Zip Code], '('+[ac]+') '+Left$([p],3)+'-'+"
-    "Right$([p],4) AS Phone FROM phonebook;");
 
 namespace {
 
@@ -49,14 +46,15 @@ private:
     bool begin();
     // One address row; false when the transfer control was busy.
     bool lookUp();
-    void store(const GeocodeCut &cut);
-    void storeNoResult();
+    // Saves the row's looked-up columns, waiting while the database is busy; false when a Stop came first.
+    bool save(const QList<QPair<QString, QString>> &columns);
     GeocodeEnd failureEnd();
     void showCount();
     void close();
 
     GeocodeHost &m_host;
     ui::RunFlags &m_flags;
+    QString m_table; // the list table being geocoded
     db::Database m_master;
     db::Recordset m_addresses;
     int m_geocoded = 0;
@@ -76,8 +74,8 @@ GeocodeEnd Run::run()
     m_flags.stop = false;
     m_flags.retry = false;
 
-    const QString table = m_host.listTableName();
-    m_host.showListQuery(QStringLiteral("SELECT * FROM [") + table + QStringLiteral("];"));
+    m_table = m_host.listTableName();
+    m_host.showListQuery(QStringLiteral("SELECT * FROM [") + m_table + QStringLiteral("];"));
     // A table that cannot be read ends the run like one without addresses.
     bool opened = false;
     guarded([&] { opened = begin(); });
@@ -87,6 +85,7 @@ GeocodeEnd Run::run()
     while (!m_addresses.eof() && !m_flags.stop) {
         if (!lookUp()) {
             close();
+            m_host.hideStatusAfterRun();
             m_host.setBusyPointer(false);
             m_host.setBusyMarkVisible(false);
             return GeocodeEnd::TransferBusy;
@@ -105,12 +104,12 @@ GeocodeEnd Run::run()
         return GeocodeEnd::Cancelled;
     }
     close();
-    return runCensusRetrieval(m_host);
+    return runCensusRetrieval(m_host, m_table);
 }
 
 bool Run::begin()
 {
-    const QString table = m_host.listTableName();
+    const QString &table = m_table;
     m_master = db::Engine::instance().defaultWorkspace().openDatabase(m_host.masterPath());
     m_addresses = m_master.openRecordset(QStringLiteral("SELECT * FROM [") + table +
                                          QStringLiteral("] WHERE address <> '';"));
@@ -167,42 +166,37 @@ bool Run::lookUp()
         return true;
 
     const GeocodeCut cut = cutGeocodeResult(page->text);
-    if (cut.status == CutStatus::Found)
-        store(cut);
-    else
+    if (cut.status != CutStatus::Found) {
         // Not found, or a page cut short after the marker: looked up without result.
-        storeNoResult();
+        save({{QStringLiteral("MSA Code"), NoResultMsaCode}});
+        return true;
+    }
+    GeocodeValues values = *cut.values;
+    values.msaCode = msaCodeToStore(values.msaCode);
+    if (save(values.columnTexts())) {
+        ++m_geocoded;
+        showCount();
+    }
     return true;
 }
 
-void Run::store(const GeocodeCut &cut)
+bool Run::save(const QList<QPair<QString, QString>> &columns)
 {
-    GeocodeValues values = *cut.values;
-    values.msaCode = msaCodeToStore(values.msaCode);
-    ++m_geocoded;
-    showCount();
     // A value the engine refuses is left out; the others are still saved.
-    guarded([&] { m_addresses.edit(); });
-    for (const auto &[column, text] : values.columnTexts())
-        guarded([&] { m_addresses.setValue(column, text); });
-    guarded([&] { m_addresses.update(); });
-    if (m_addresses.editMode() != db::EditMode::None)
-        guarded([&] { m_addresses.cancelUpdate(); });
-}
-
-void Run::storeNoResult()
-{
-    guarded([&] { m_addresses.edit(); });
-    guarded([&] { m_addresses.setValue(QStringLiteral("MSA Code"), NoResultMsaCode); });
-    guarded([&] { m_addresses.update(); });
-    if (m_addresses.editMode() != db::EditMode::None)
-        guarded([&] { m_addresses.cancelUpdate(); });
+    return retrieval::storeWhenFree(
+        [&] {
+            refusable([&] { m_addresses.edit(); });
+            for (const auto &[column, text] : columns)
+                refusable([&] { m_addresses.setValue(column, text); });
+            retrieval::saveRow(m_addresses);
+        },
+        retrieval::secondStatusLine(m_host));
 }
 
 GeocodeEnd Run::failureEnd()
 {
     m_host.setTransferText(QStringLiteral("Error"));
-    m_host.showListQuery(ReportQuery);
+    guarded([&] { m_host.showListQuery(reportQuery(m_table)); });
     close();
     m_host.hideStatusAfterRun();
     m_host.notice(NoRecordsText);

@@ -23,7 +23,8 @@ enum class GeocodeEnd {
 
 // The geocoding run: looks up every address of the picked list table whose `MSA Code` says it was not
 // looked up yet, stores the geography the service matched (or "9999" when it matched none), then fetches
-// the census figures of every tract of phonebook not fetched before (censusrun.h).
+// the census figures of every tract of that table not fetched before (censusrun.h). While another program
+// holds the database a row's values wait to be stored, and are, unless the user stops the run.
 class GeocodeRun
 {
 public:
@@ -40,10 +41,6 @@ private:
     GeocodeHost &m_host;
     int m_geocoded = 0;
 };
-
-// The report query the list view shows after a run: last name, first name, address, city, state, ZIP code
-// and phone of phonebook.
-extern const QString ReportQuery;
 
 // Fetches one page of the service into the host's text buffer and returns it as the runs read it (the
 // spool's items joined). Nothing when the transfer control was busy; `stopped` tells an abandoned page.

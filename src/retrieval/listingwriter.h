@@ -12,7 +12,7 @@ namespace retrieval {
 
 // Stores listings in an open list table record set (a dynaset over the table). Every step is guarded:
 // a step the engine refuses is skipped and the next one runs, so a value too long for its column leaves
-// out that column only.
+// out that column only. A busy database is no refusal: its db::EngineError goes on to the caller.
 class ListingWriter
 {
 public:

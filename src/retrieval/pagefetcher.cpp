@@ -2,6 +2,7 @@
 
 #include "httptransfer.h"
 #include "runflags.h"
+#include "runwait.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -74,7 +75,8 @@ PageFetcher::Outcome PageFetcher::wait(QEventLoop &loop, const Request &request)
                 m_transfer.cancel();
                 return Outcome::Stopped;
             }
-            loop.exec();
+            // After the application's end the wait gives up as after a Stop, at the check above.
+            waitTurn(loop);
         }
         if (flags.stop) return Outcome::Stopped;
         if (flags.lookupFailed) flags.retry = true;
@@ -84,22 +86,11 @@ PageFetcher::Outcome PageFetcher::wait(QEventLoop &loop, const Request &request)
 
         // Unlike an immediate repeat, a growing pause keeps an unreachable site from being hammered, and
         // a Stop during the pause ends the fetch at once, without a further request.
-        if (!pause(loop, retryDelayMs(repeat))) return Outcome::Stopped;
+        if (!pauseRun(retryDelayMs(repeat))) return Outcome::Stopped;
         recreateSpool();
         if (request.onRetry) url = request.onRetry();
         m_transfer.execute(url);
     }
-}
-
-bool PageFetcher::pause(QEventLoop &loop, int ms)
-{
-    QTimer delay;
-    delay.setSingleShot(true);
-    connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
-    delay.start(ms);
-    while (delay.isActive() && !ui::runFlags().stop)
-        loop.exec();
-    return !ui::runFlags().stop;
 }
 
 void PageFetcher::recreateSpool()

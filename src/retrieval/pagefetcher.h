@@ -54,7 +54,6 @@ signals:
 
 private:
     Outcome wait(QEventLoop &loop, const Request &request);
-    bool pause(QEventLoop &loop, int ms);
     void recreateSpool();
     void stateChanged(int state);
     bool appendBody();

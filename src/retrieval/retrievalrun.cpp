@@ -5,11 +5,11 @@
 #include "pagefetcher.h"
 #include "runhost.h"
 #include "spoolreader.h"
+#include "storewhenfree.h"
 
 #include <engine.h>
 #include <engineerror.h>
 #include <recordset.h>
-#include <workspacetransaction.h>
 #include <runflags.h>
 
 #include <QDateTime>
@@ -66,8 +66,11 @@ private:
     bool skipDoneRows();
     std::optional<RunEnd> walkSuffixes(int startSuffix);
     PageRead fetchAndRead();
+    void storePage(const QString &spoolPath);
     void store(const Listing &listing);
-    void markPrefixDone();
+    // False when a Stop came while the database was busy: the row stays open.
+    bool markPrefixDone();
+    RunEnd stopped();
     RunEnd finish();
     void showPrefixPosition();
     // A failure the run cannot go on from: the message, the status window given back, the busy mark off.
@@ -185,8 +188,8 @@ std::optional<RunEnd> Run::prefixPass()
     if (const std::optional<RunEnd> end = walkSuffixes(startSuffix))
         return end;
 
-    if (m_host.autoMode() && !m_flags.retry)
-        markPrefixDone();
+    if (m_host.autoMode() && !m_flags.retry && !markPrefixDone())
+        return stopped();
     if (!m_host.autoMode() || m_prefixes.eof())
         return finish();
     return std::nullopt;
@@ -221,6 +224,7 @@ std::optional<RunEnd> Run::walkSuffixes(int startSuffix)
             m_host.setSuffixText(m_suffix);
             if (fetchAndRead() == PageRead::Busy) {
                 closeRecords();
+                m_host.hideStatusAfterRun();
                 m_host.setBusyMarkVisible(false);
                 return RunEnd::TransferBusy;
             }
@@ -229,12 +233,8 @@ std::optional<RunEnd> Run::walkSuffixes(int startSuffix)
         // first starts again at page 1; asking page 0 would store its first page twice.
         m_page = 0;
 
-        if (m_flags.stop) {
-            closeRecords();
-            m_host.notice(StoppedText);
-            m_host.setBusyMarkVisible(false);
-            return RunEnd::Stopped;
-        }
+        if (m_flags.stop)
+            return stopped();
         // A request still to be repeated: run this suffix again, unless the pass began with it.
         if (m_flags.retry)
             n = std::max(n - 1, startSuffix);
@@ -268,9 +268,27 @@ Run::PageRead Run::fetchAndRead()
         return PageRead::Read;
     // A page's rows and the prefix row's place are committed together: a run killed while it reads a page
     // leaves neither, and the next run asks that page again. One commit a page instead of one a row also
-    // halves the cost of storing.
-    db::WorkspaceTransaction transaction;
-    SpoolReader page(fetcher.spoolPath());
+    // halves the cost of storing. While another program holds the database the page is stored again from
+    // the spool, so the prefix row's place never passes a page that was not stored.
+    const int addedBefore = m_added;
+    const bool stored = storeWhenFree(
+        [&] {
+            m_added = addedBefore;
+            m_found = false;
+            storePage(fetcher.spoolPath());
+        },
+        secondStatusLine(m_host));
+    if (!stored) {
+        // Stopped while the database was busy: nothing of the page was kept.
+        m_added = addedBefore;
+        m_found = false;
+    }
+    return PageRead::Read;
+}
+
+void Run::storePage(const QString &spoolPath)
+{
+    SpoolReader page(spoolPath);
     while (const std::optional<QString> item = page.next()) {
         const ParsedItem parsed = parseListingItem(*item);
         if (!parsed.found())
@@ -280,8 +298,6 @@ Run::PageRead Run::fetchAndRead()
         if (parsed.kind == ParsedItem::Kind::Listing)
             store(parsed.listing);
     }
-    transaction.commit();
-    return PageRead::Read;
 }
 
 void Run::store(const Listing &listing)
@@ -297,19 +313,33 @@ void Run::store(const Listing &listing)
         ListingWriter::recordPosition(m_prefixes, m_suffix, m_pageText);
 }
 
-void Run::markPrefixDone()
+bool Run::markPrefixDone()
 {
-    guarded([&] {
-        m_prefixes.edit();
-        m_prefixes.setValue(QStringLiteral("done"), true);
-        m_prefixes.setValue(QStringLiteral("Last Update"), QDateTime::currentDateTime());
-        m_prefixes.update();
-    });
-    if (m_prefixes.editMode() != db::EditMode::None)
-        guarded([&] { m_prefixes.cancelUpdate(); });
+    const bool stored = storeWhenFree(
+        [&] {
+            refusable([&] { m_prefixes.edit(); });
+            refusable([&] { m_prefixes.setValue(QStringLiteral("done"), true); });
+            const QDateTime now = QDateTime::currentDateTime();
+            refusable([&] { m_prefixes.setValue(QStringLiteral("Last Update"), now); });
+            saveRow(m_prefixes);
+        },
+        secondStatusLine(m_host));
+    if (!stored)
+        return false;
     if (!m_prefixes.eof())
         m_prefixes.moveNext();
     m_host.refreshPrefixView();
+    return true;
+}
+
+RunEnd Run::stopped()
+{
+    closeRecords();
+    // Usually closed by the Stop already; after a Stop by other means its texts must not stay.
+    m_host.hideStatusAfterRun();
+    m_host.notice(StoppedText);
+    m_host.setBusyMarkVisible(false);
+    return RunEnd::Stopped;
 }
 
 RunEnd Run::finish()

@@ -20,6 +20,7 @@ public:
     // The status window (created hidden again when it was closed).
     virtual void setStatusLine1(const QString &text) = 0;
     virtual void setStatusLine2(const QString &text) = 0;
+    virtual QString statusLine2() const = 0;
     virtual void setBarRange(RunBar bar, int minimum, int maximum) = 0;
     virtual void setBarValue(RunBar bar, int value) = 0;
     virtual void setBarVisible(RunBar bar, bool visible) = 0;

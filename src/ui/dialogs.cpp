@@ -3,9 +3,14 @@
 #include "consoleline.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QSpacerItem>
+
+#include <memory>
 
 namespace ui {
 
@@ -81,24 +86,54 @@ QString kindLabel(ShownDialog::Kind kind)
     return QStringLiteral("dialog");
 }
 
-Answer showMessageBox(QWidget *parent, const QString &text, const QList<Answer> &answers,
-                      Answer defaultAnswer)
+// Room beside the title for the title bar's icon and buttons.
+constexpr int TitleBarControlsWidth = 150;
+
+// A box wide enough for its whole title and text. A box without a title of its own shows the
+// application's name, so it carries that name, and a narrow box would cut it short.
+std::unique_ptr<QMessageBox> newMessageBox(QWidget *parent, const QString &text, const QList<Answer> &answers,
+                                           Answer defaultAnswer)
 {
-    QMessageBox box(parent);
-    box.setWindowTitle(QString());
-    box.setText(text);
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(QGuiApplication::applicationDisplayName());
+    box->setText(text);
     QMessageBox::StandardButtons buttons;
     for (Answer a : answers)
         buttons |= infoOf(a).button;
-    box.setStandardButtons(buttons);
-    box.setDefaultButton(infoOf(defaultAnswer).button);
-    const int chosen = box.exec();
+    box->setStandardButtons(buttons);
+    box->setDefaultButton(infoOf(defaultAnswer).button);
+
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const int titleWidth =
+        QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + TitleBarControlsWidth;
+    // The box sizes itself to its layout's minimum: a row of that width keeps the title whole.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+        auto *titleRow = new QSpacerItem(titleWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        grid->addItem(titleRow, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box;
+}
+
+Answer showMessageBox(QWidget *parent, const QString &text, const QList<Answer> &answers,
+                      Answer defaultAnswer)
+{
+    const std::unique_ptr<QMessageBox> box = newMessageBox(parent, text, answers, defaultAnswer);
+    const int chosen = box->exec();
     for (Answer a : answers) {
         if (infoOf(a).button == chosen)
             return a;
     }
     // Closed without a button: the way out the box offers.
     return answers.contains(Answer::Cancel) ? Answer::Cancel : answers.last();
+}
+
+// A notice shown while a run waits: modal to its window, but nothing waits for its OK.
+void openNotice(QWidget *parent, const QString &text)
+{
+    QMessageBox *box = newMessageBox(parent, text, {Answer::OK}, Answer::OK).release();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 } // namespace
@@ -139,8 +174,14 @@ Answer Dialogs::question(QWidget *parent, const QString &text, Buttons buttons,
     const QList<Answer> answers = answersOf(buttons);
     const Answer preset =
         defaultAnswer && answers.contains(*defaultAnswer) ? *defaultAnswer : answers.first();
-    if (!m_scripted)
+    if (!m_scripted) {
+        // A run waiting below this handler would stand still until the OK; a notice asks for no choice.
+        if (m_runWaits > 0 && buttons == Buttons::OK) {
+            openNotice(parent, text);
+            return Answer::OK;
+        }
         return showMessageBox(parent, text, answers, preset);
+    }
     // A queued answer the box does not offer is left for the question it was meant for.
     Answer answer = preset;
     if (!m_answers.isEmpty() && answers.contains(m_answers.head()))

@@ -26,7 +26,7 @@ struct ShownDialog {
 };
 
 // Every message box, question, input box, file dialog and print dialog goes through here.
-// Interactive: shows the Qt dialog (message boxes carry no title). Scripted: answers from the
+// Interactive: shows the Qt dialog (message boxes bear the application's name). Scripted: answers from the
 // queues without showing anything and records what would have been shown; a message with no
 // queued answer takes its default button, an input box with none is cancelled (empty text),
 // a file dialog with none is cancelled (empty path), a print dialog is accepted. A queued answer
@@ -66,6 +66,17 @@ public:
     void queueFile(const QString &path);
     void clearQueues();
 
+    // Held while a run waits (for a page, or before a repeat): a notice shown meanwhile, by a handler of
+    // any window, opens without waiting for its OK, so the run goes on.
+    class RunWait
+    {
+    public:
+        RunWait() { ++instance().m_runWaits; }
+        ~RunWait() { --instance().m_runWaits; }
+        RunWait(const RunWait &) = delete;
+        RunWait &operator=(const RunWait &) = delete;
+    };
+
     QList<ShownDialog> &shown() { return m_shown; }
     // The oldest recorded message not yet taken, marked taken; nothing when none is waiting.
     std::optional<ShownDialog> takeNextMessage();
@@ -78,6 +89,7 @@ private:
     void record(ShownDialog::Kind kind, const QString &text, const QString &answer);
 
     bool m_scripted = false;
+    int m_runWaits = 0;
     QQueue<Answer> m_answers;
     QQueue<QString> m_inputs;
     QQueue<QString> m_files;

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 using namespace app;
 
@@ -249,6 +250,29 @@ TEST_F(MainWindow, StatusWindowIsMirroredAndCarriesTheBusyMark)
     EXPECT_TRUE(again->isHidden());
     EXPECT_EQ(again->findChild<QPushButton *>("Command1")->text(), "Stop");
     EXPECT_TRUE(control("Image4")->isHidden());
+}
+
+TEST_F(MainWindow, StatusWindowIsKeptAboveTheMainWindow)
+{
+    GetNumbers &w = loadWindow();
+    w.show();
+    StatusWindow *status = w.statusWindow();
+    status->showForRun();
+    ASSERT_NE(status->windowHandle(), nullptr);
+    // The window system keeps it over its owner: a click on the main window cannot bury it, or its Stop.
+    EXPECT_EQ(status->windowHandle()->transientParent(), w.windowHandle());
+    EXPECT_TRUE(status->windowFlags().testFlag(Qt::Tool));
+    w.activateWindow();
+    w.raise();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(status->isVisible());
+    // Hidden by "Hide Me", it comes back with a click on the status lines, and at the tray icon.
+    status->hide();
+    click("Label1");
+    EXPECT_TRUE(status->isVisible());
+    status->hide();
+    w.trayMessage(TrayIcon::LeftButtonDown);
+    EXPECT_TRUE(status->isVisible());
 }
 
 TEST_F(MainWindow, StatusAreaShowsTheWindowOnlyForARun)

@@ -1,7 +1,9 @@
 // The program itself, started as a user would, with a program folder made for each case.
 #include "masterfixture.h"
+#include "runfixture.h"
 #include "testfiles.h"
 
+#include <directoryshape.h>
 #include <engine.h>
 #include <engineerror.h>
 
@@ -101,4 +103,43 @@ TEST(StartUp, CompactEndsTheProgramEvenWithoutTheCompactProgram)
         << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("The program ended before the script finished."))
         << run.output.toStdString();
+}
+
+TEST(StartUp, QuitDuringARetrievalEndsTheProgramWithWholePagesAndTheRowResumable)
+{
+    // Short suffixes (two pages, fifteen listings), each page a little slow, so the run is caught midway.
+    const QByteArray shape = "2/5";
+    qputenv("PROSPECTRA_SIMULATOR_SHAPE", shape);
+    qputenv("PROSPECTRA_SIMULATOR_DELAY", "20");
+    QTemporaryDir home;
+    const QString masterPath = home.filePath("masterlist.mdb");
+    MasterFixture::create(masterPath);
+    allowEmptyTexts(masterPath);
+    // File > Quit closes the window as its title bar's button does. The program must end by itself,
+    // long before the script's last pause is over.
+    const ProgramRun run = runProgram(PROSPECTRA_BIN, home.path(),
+                                      "click GetNumbers/Option1(1)\n"
+                                      "click GetNumbers/cmdGetPhonNumbers\n"
+                                      "wait 1500\n"
+                                      "menu GetNumbers \"File>Quit\"\n"
+                                      "wait 40000\n");
+    qunsetenv("PROSPECTRA_SIMULATOR_SHAPE");
+    qunsetenv("PROSPECTRA_SIMULATOR_DELAY");
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("The program ended before the script finished."))
+        << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("message:")) << run.output.toStdString();
+
+    // Every page stored once, up to the place the first prefix row keeps; the row is not done.
+    const QStringList place =
+        MasterFixture::scalar(masterPath, "SELECT XX & '/' & page FROM prefixlist WHERE pre = '123'")
+            .toString()
+            .split('/');
+    ASSERT_EQ(place.size(), 2);
+    const simulator::DirectoryData site(*simulator::DirectoryShape::parse(QString::fromLatin1(shape)));
+    const int expected = listingsUpTo(site, "555", "123", place[0].toInt(), place[1].trimmed().toInt());
+    ASSERT_GT(expected, 0) << "the run was closed before it stored a page";
+    const QString stored = "SELECT Count(*) FROM phonebook WHERE ac = '555'";
+    EXPECT_EQ(MasterFixture::scalar(masterPath, stored).toInt(), expected);
+    EXPECT_EQ(MasterFixture::scalar(masterPath, "SELECT Count(*) FROM prefixlist WHERE done").toInt(), 0);
 }

@@ -5,9 +5,12 @@
 #include "geocodehost.h"
 #include "geocoderun.h"
 #include "httptransfer.h"
+#include "listtablequeries.h"
 #include "pagefetcher.h"
 
+#include <databaselock.h>
 #include <fakerunwindow.h>
+#include <storewhenfree.h>
 
 #include <engineerror.h>
 #include <geocodedata.h>
@@ -18,6 +21,7 @@
 #include <tabledef.h>
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -35,6 +39,12 @@ namespace {
 const QString AddressPath = QStringLiteral("/geocode/GeocodeSearchmapping.htm");
 const QString IncomePath = QStringLiteral("/geocode/GetAddInfo.htm");
 const QString SummaryPath = QStringLiteral("/geocode/GetCensusInfo.htm");
+// The report over the default list table, word for word.
+const QString PhonebookReport = QStringLiteral(
+    "SELECT phonebook.ln AS [Last Name], [fn]+'  '+[mi]+'  '+[gs]+'  '+[sn] AS [First Name], "
+    "phonebook.[stnum]+' '+[stdir]+' '+[stnam]+' '+[ud]+' '+[un] AS Address, phonebook.c AS City, "
+    "phonebook.s AS State, [z]+'-'+[phonebook].[z4] AS [Zip Code], '('+[ac]+') '+Left$([p],3)+'-'+"
+    "Right$([p],4) AS Phone FROM phonebook;");
 const QStringList GeoColumns = {"Street Address", "MSA Code", "City Name", "State Code", "State Abbreviation",
                                 "County Code", "Zip Code", "Tract / BNA Code"};
 
@@ -258,7 +268,7 @@ TEST_F(GeocodeRunTest, FullRunStoresTheServiceValuesAndEachNewTractsCensusRows)
     EXPECT_EQ(host().bars[RunBar::Lower].value, host().bars[RunBar::Lower].range.second);
     EXPECT_TRUE(host().transferTexts.contains("Retreiving Census Data. . ."));
     EXPECT_EQ(host().listQueries.first(), "SELECT * FROM [phonebook];");
-    EXPECT_EQ(host().listQueries.last(), ReportQuery);
+    EXPECT_EQ(host().listQueries.last(), PhonebookReport);
     EXPECT_EQ(host().suffix, "");
     EXPECT_FALSE(host().busyMark);
     EXPECT_FALSE(host().busyPointer);
@@ -336,11 +346,12 @@ TEST_F(GeocodeRunTest, TractsWhosePagesLackCellsAddNoRowAndKnownTractsAreSkipped
     EXPECT_EQ(host().messages, QStringList{"Finished Geocoding!"});
 }
 
-TEST_F(GeocodeRunTest, AnotherListTableIsGeocodedButTheTractsComeFromPhonebook)
+TEST_F(GeocodeRunTest, AnotherListTableGetsTheCensusRowsOfItsOwnTractsAndItsReport)
 {
     m_master.execute(QStringLiteral("SELECT * INTO [my list] FROM phonebook"));
     const QList<Row> rows = {{foundAddress("10012"), "10012", {}}, {foundAddress("94105"), "94105", {}}};
     addRows(rows, QStringLiteral("my list"));
+    // A tract of phonebook only: not the geocoded table's, so not fetched.
     addGeocodedRow(QStringLiteral("0123.00"));
     host().listTable = QStringLiteral("my list");
     EXPECT_EQ(GeocodeRun(host()).start(), GeocodeEnd::Finished);
@@ -349,11 +360,88 @@ TEST_F(GeocodeRunTest, AnotherListTableIsGeocodedButTheTractsComeFromPhonebook)
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0], expectedGeography(rows[0].address.toString(), "10012"));
     EXPECT_EQ(stored[1], expectedGeography(rows[1].address.toString(), "94105"));
+    ASSERT_NE(stored[0][7], stored[1][7]);
     EXPECT_EQ(host().listQueries.first(), "SELECT * FROM [my list];");
-    EXPECT_EQ(censusRequests(), 4);
-    const std::map<QString, QString> income = censusRows(CensusPage::Income);
-    ASSERT_EQ(income.size(), 1u);
-    EXPECT_EQ(income.begin()->first, "0123.00");
+    EXPECT_EQ(censusRequests(), 2 * 4);
+    for (const CensusPage page : CensusPages) {
+        const std::map<QString, QString> census = censusRows(page);
+        EXPECT_EQ(census.size(), 2u) << censusPageLayout(page).table.toStdString();
+        EXPECT_EQ(census.count(stored[0][7]), 1u);
+        EXPECT_EQ(census.count(stored[1][7]), 1u);
+    }
+    EXPECT_EQ(host().listQueries.last(),
+              "SELECT [my list].ln AS [Last Name], [fn]+'  '+[mi]+'  '+[gs]+'  '+[sn] AS [First Name], "
+              "[my list].[stnum]+' '+[stdir]+' '+[stnam]+' '+[ud]+' '+[un] AS Address, [my list].c AS City, "
+              "[my list].s AS State, [z]+'-'+[my list].[z4] AS [Zip Code], '('+[ac]+') '+Left$([p],3)+'-'+"
+              "Right$([p],4) AS Phone FROM [my list];");
+    EXPECT_EQ(host().messages, QStringList{"Finished Geocoding!"});
+}
+
+TEST(ListTableQueries, TheDefaultTableIsNamedAsItStandsOthersInBracketsAndABracketIsRefused)
+{
+    EXPECT_EQ(tractListQuery("phonebook"),
+              "SELECT [Tract / BNA Code], [MSA Code], [State Code], [County Code] FROM phonebook GROUP BY "
+              "[Tract / BNA Code], [MSA Code], [State Code], [County Code];");
+    EXPECT_EQ(reportQuery("phonebook"), PhonebookReport);
+    EXPECT_TRUE(tractListQuery("nj 201").contains(" FROM [nj 201] GROUP BY "));
+    for (const char *name : {"a]b", "x]; DELETE FROM phonebook; --", "]"}) {
+        for (const auto &query : {tractListQuery, reportQuery}) {
+            try {
+                query(QString::fromLatin1(name));
+                ADD_FAILURE() << name;
+            } catch (const db::EngineError &error) {
+                EXPECT_EQ(error.number(), db::Err::InvalidName) << name;
+            }
+        }
+    }
+}
+
+TEST_F(GeocodeRunTest, ABusyDatabaseDelaysARowButNeverLosesIt)
+{
+    // Another program holds the database while the second request's answer is to be stored: an address
+    // row in one case, a housing row of the first tract in the other.
+    const struct {
+        const char *name;
+        bool addresses;
+    } cases[] = {{"address rows", true}, {"census rows", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        QList<Row> rows;
+        if (c.addresses) {
+            for (int n = 1; n <= 3; ++n)
+                rows << Row{foundAddress("10012", n * 10), "10012", {}};
+            addRows(rows);
+        } else {
+            addGeocodedRow(QStringLiteral("0123.00"));
+            addGeocodedRow(QStringLiteral("0124.00"));
+        }
+        DatabaseLock lock(m_dir->filePath("masterlist.mdb"));
+        host().onFetch = [&](int fetch) {
+            if (fetch == 2) {
+                ASSERT_TRUE(lock.take(7500)); // longer than the engine waits for a lock
+            }
+        };
+        EXPECT_EQ(GeocodeRun(host()).start(), GeocodeEnd::Finished);
+        lock.release();
+        EXPECT_TRUE(lock.heldToTheEnd());
+
+        const QList<QStringList> stored = geography();
+        for (int i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(stored[i], expectedGeography(rows[i].address.toString(), "10012")) << i;
+        if (c.addresses) {
+            EXPECT_EQ(host().counter, QStringLiteral("Addresses Geocoded: %1").arg(rows.size()));
+        }
+        // Every tract met has its four census rows.
+        QSet<QString> tracts;
+        for (const QStringList &row : stored)
+            tracts << row[7];
+        for (const CensusPage page : CensusPages)
+            EXPECT_EQ(censusRows(page).size(), size_t(tracts.size()))
+                << censusPageLayout(page).table.toStdString();
+        EXPECT_TRUE(host().line2History.contains(retrieval::DatabaseBusyText));
+        EXPECT_EQ(host().messages, QStringList{"Finished Geocoding!"});
+    }
 }
 
 TEST_F(GeocodeRunTest, ACensusTableLackingAColumnIsNamedAndTheRunGoesOn)
@@ -429,9 +517,10 @@ TEST_F(GeocodeRunTest, NoAddressToGeocodeEndsWithTheFailureEnd)
     const struct {
         const char *name;
         QString table;
+        QString report; // the query the list view is left with
     } cases[] = {
-        {"no row with an address", QStringLiteral("phonebook")},
-        {"a list table that cannot be read", QStringLiteral("no such table")},
+        {"no row with an address", QStringLiteral("phonebook"), PhonebookReport},
+        {"a list table that cannot be read", QStringLiteral("no such table"), reportQuery("no such table")},
     };
     for (const auto &c : cases) {
         SetUp();
@@ -440,7 +529,7 @@ TEST_F(GeocodeRunTest, NoAddressToGeocodeEndsWithTheFailureEnd)
         EXPECT_EQ(GeocodeRun(host()).start(), GeocodeEnd::NoRecords) << c.name;
         EXPECT_EQ(host().messages, QStringList{"You Have no records to GEO Code!"}) << c.name;
         EXPECT_EQ(host().transferTexts, (QStringList{"Error", "Waiting for User Input. . ."})) << c.name;
-        EXPECT_EQ(host().listQueries.last(), ReportQuery) << c.name;
+        EXPECT_EQ(host().listQueries.last(), c.report) << c.name;
         EXPECT_EQ(server().requestCount(), 0) << c.name;
         EXPECT_FALSE(host().busyMark) << c.name;
         EXPECT_FALSE(host().busyPointer) << c.name;

@@ -4,7 +4,9 @@
 #include "pagefetcher.h"
 #include "retrievalrun.h"
 #include "runhost.h"
+#include "storewhenfree.h"
 
+#include <databaselock.h>
 #include <fakerunwindow.h>
 
 #include <directorydata.h>
@@ -29,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 using namespace retrieval;
 
@@ -43,6 +46,12 @@ public:
     using FakeRunWindow::FakeRunWindow;
 
     void setStopCaption(const QString &caption) override { stopCaption = caption; }
+    void setStatusLine2(const QString &text) override
+    {
+        FakeRunWindow::setStatusLine2(text);
+        if (onLine2)
+            onLine2(text);
+    }
     QString areaCode() const override { return ac; }
     QString prefix() const override { return pre; }
     void setAreaCode(const QString &text) override { ac = text; }
@@ -69,6 +78,7 @@ public:
     QString prefixTable = QStringLiteral("prefixlist");
     int prefixViewRefreshes = 0, geocodingStarts = 0;
     std::function<void(int)> onRequest; // called with the number of requests built so far
+    std::function<void(const QString &)> onLine2;
 };
 
 // A value as the program stores it: the site percent-encodes it and every escape reads back as a blank.
@@ -525,6 +535,104 @@ TEST_F(RetrievalRunTest, BadPagesNeverStopTheRunAndOnlyWholeListingsAreStored)
     // The cut body was asked again with the status lines of a repeat.
     EXPECT_TRUE(host().line2History.contains("Request timed out. Please Wait will retry."));
     EXPECT_TRUE(host().line2History.contains("Looking up prefix:555"));
+}
+
+namespace {
+
+// Longer than the engine itself waits for a lock, so a store fails at least once and is repeated.
+constexpr int LongerThanTheEngineWaitsMs = 7500;
+
+} // namespace
+
+TEST_F(RetrievalRunTest, ABusyDatabaseDelaysAPageButNeverLosesIt)
+{
+    // Another program holds the database from the 41st request (suffix 13, page 2) on, for a while.
+    m_server.setShape(simulator::DirectoryShape::fixed(2, 5));
+    addPrefix("503", "321", false);
+    host().automatic = true;
+    DatabaseLock lock(m_dir.filePath("masterlist.mdb"));
+    host().onRequest = [&](int requests) {
+        if (requests == 41) {
+            ASSERT_TRUE(lock.take(LongerThanTheEngineWaitsMs));
+        }
+    };
+    EXPECT_EQ(RetrievalRun(host()).start(), RunEnd::Finished);
+    lock.release();
+    EXPECT_TRUE(lock.heldToTheEnd());
+
+    // Every listing stored once, in order; the prefix is done.
+    EXPECT_EQ(storedListings(), expectedWalk(m_server.directoryData(), "503", "321").listings);
+    EXPECT_TRUE(prefixRows().value(0).done);
+    EXPECT_TRUE(host().messages.isEmpty());
+    // The wait was told on the status line, which then read as before.
+    const qsizetype busy = host().line2History.indexOf(DatabaseBusyText);
+    ASSERT_GT(busy, 0);
+    EXPECT_EQ(host().line2History.value(busy + 1), host().line2History.value(busy - 1));
+    EXPECT_EQ(host().line2, "Finished !!");
+}
+
+TEST_F(RetrievalRunTest, AStopWhileTheDatabaseIsBusyKeepsThePlaceBeforeThePageNotStored)
+{
+    m_server.setShape(simulator::DirectoryShape::fixed(2, 5));
+    addPrefix("503", "321", false);
+    host().automatic = true;
+    DatabaseLock lock(m_dir.filePath("masterlist.mdb"));
+    host().onRequest = [&](int requests) {
+        if (requests == 41) {
+            ASSERT_TRUE(lock.take(60000));
+        }
+    };
+    // The user stops the run while it waits to store the page.
+    host().onLine2 = [](const QString &text) {
+        if (text == DatabaseBusyText)
+            QTimer::singleShot(0, [] { ui::runFlags().stop = true; });
+    };
+    EXPECT_EQ(RetrievalRun(host()).start(), RunEnd::Stopped);
+    lock.release();
+    EXPECT_EQ(host().messages, QStringList{"Operation stopped by user"});
+
+    // Suffixes 00 to 12 whole and page 1 of suffix 13; the place names that page, not the one not stored.
+    EXPECT_EQ(storedListings().size(), 13 * 15 + 10);
+    const PrefixRow stopped = prefixRows().value(0);
+    EXPECT_FALSE(stopped.done);
+    EXPECT_EQ(stopped.xx, "13");
+    EXPECT_EQ(stopped.page, " 1");
+
+    // The next run resumes there (asking the saved page again) and brings the rest.
+    host().onRequest = nullptr;
+    host().onLine2 = nullptr;
+    host().messages.clear();
+    EXPECT_EQ(RetrievalRun(host()).start(), RunEnd::Finished);
+    const Walk whole = expectedWalk(m_server.directoryData(), "503", "321");
+    EXPECT_EQ(storedListings().size(), whole.listings.size() + 10);
+    EXPECT_TRUE(prefixRows().value(0).done);
+}
+
+TEST_F(RetrievalRunTest, TheApplicationsEndEndsARunWaitingForAPageAsAStop)
+{
+    // Once the application was told to end, a page wait that went on would never end.
+    m_server.setShape(simulator::DirectoryShape::fixed(2, 5));
+    simulator::Misbehaviour slow;
+    slow.delayMs = 200;
+    m_server.setMisbehaviour(slow);
+    addPrefix("503", "321", false);
+    host().automatic = true;
+    host().onRequest = [](int requests) {
+        if (requests == 5)
+            QTimer::singleShot(20, [] { QCoreApplication::exit(0); });
+    };
+    std::optional<RunEnd> end;
+    QTimer::singleShot(0, [&] { end = RetrievalRun(host()).start(); });
+    QCoreApplication::exec();
+
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(*end, RunEnd::Stopped);
+    // The four pages before it are kept, and the place names the last of them.
+    EXPECT_EQ(storedListings().size(), 15 + 10);
+    const PrefixRow row = prefixRows().value(0);
+    EXPECT_EQ(row.xx, "01");
+    EXPECT_EQ(row.page, " 1");
+    EXPECT_FALSE(row.done);
 }
 
 namespace {

@@ -29,6 +29,7 @@ public:
         line2 = text;
         line2History << text;
     }
+    QString statusLine2() const override { return line2; }
     void setBarRange(retrieval::RunBar bar, int minimum, int maximum) override { bars[bar].range = {minimum, maximum}; }
     void setBarValue(retrieval::RunBar bar, int value) override { bars[bar].value = value; }
     void setBarVisible(retrieval::RunBar bar, bool visible) override { bars[bar].visible = visible; }

@@ -117,24 +117,87 @@ TEST_F(ScriptedDialogs, EachDialogPrintsOneLine)
                    "open file: Import -> \n");
 }
 
-TEST(InteractiveDialogs, QuestionShowsAnUntitledBoxWithItsButtonsAndDefault)
+TEST(InteractiveDialogs, ANoticeWhileARunWaitsOpensWithoutWaitingForItsOk)
+{
+    // Were the notice to wait for its OK, this closes it after a while and the checks below fail.
+    bool waitedForOk = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            waitedForOk = true;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watchdog.start(5000);
+    QWidget owner;
+    owner.show();
+    {
+        const Dialogs::RunWait wait;
+        EXPECT_EQ(Dialogs::instance().question(&owner, "Still completing last step.", Buttons::OK), Answer::OK);
+    }
+    EXPECT_FALSE(waitedForOk);
+    // It stays open over its window until the user presses OK.
+    auto *box = owner.findChild<QMessageBox *>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), "Still completing last step.");
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_FALSE(box->isVisible());
+
+    // Outside a run's wait, a notice waits for its OK as ever.
+    watchdog.start(0);
+    Dialogs::instance().notice(&owner, "Finished !!");
+    EXPECT_TRUE(waitedForOk);
+}
+
+TEST(InteractiveDialogs, AShortNoticeIsStillWideEnoughForItsTitleBar)
+{
+    QApplication::setApplicationName(QStringLiteral("Prospectra"));
+    int width = 0, titleWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        QFont bold = box->font();
+        bold.setBold(true);
+        titleWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+        box->button(QMessageBox::Ok)->click();
+    });
+    Dialogs::instance().notice(nullptr, "OK.");
+    ASSERT_GT(titleWidth, 0);
+    // The title, and room beside it for the title bar's icon and three buttons.
+    EXPECT_GE(width, titleWidth + 150);
+}
+
+TEST(InteractiveDialogs, QuestionShowsABoxBearingTheProgramsNameWholeWithItsButtonsAndDefault)
 {
     Dialogs &dialogs = Dialogs::instance();
     ASSERT_FALSE(dialogs.scripted());
+    QApplication::setApplicationName(QStringLiteral("Prospectra"));
     QString title = "unset";
+    int width = 0, titleWidth = 0;
     QStringList buttons;
     QString defaultButton;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         title = box->windowTitle();
+        width = box->width();
+        QFont bold = box->font();
+        bold.setBold(true);
+        titleWidth = QFontMetrics(bold).horizontalAdvance(title);
         for (QAbstractButton *b : box->buttons())
             buttons << b->text().remove(QLatin1Char('&'));
         defaultButton = box->defaultButton() ? box->defaultButton()->text().remove('&') : QString();
         box->button(QMessageBox::No)->click();
     });
     EXPECT_EQ(dialogs.question(nullptr, "Remove it?", Buttons::YesNoCancel, Answer::No), Answer::No);
-    EXPECT_EQ(title, QString());
+    // The platform's caption for a box without a title of its own, wide enough for the title bar to show
+    // it beside its buttons.
+    EXPECT_EQ(title, "Prospectra");
+    EXPECT_GT(width, titleWidth + 100);
     buttons.sort();
     EXPECT_EQ(buttons, QStringList({"Cancel", "No", "Yes"}));
     EXPECT_EQ(defaultButton, QString("No"));
