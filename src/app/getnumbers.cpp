@@ -36,14 +36,17 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <functional>
@@ -216,7 +219,13 @@ bool GetNumbers::checkFields()
 
 void GetNumbers::pickListTable(int index)
 {
-    showListTable(m_controls.listPicker->itemText(index));
+    const QString name = m_controls.listPicker->itemText(index);
+    if (name.isEmpty())
+        return;
+    showListTable(name);
+    // A table gone since the list was filled leaves the grid empty; the list then drops it.
+    if (m_controls.recordCount->text().isEmpty())
+        refillPickers();
 }
 
 void GetNumbers::refreshListTable()
@@ -252,6 +261,8 @@ void GetNumbers::pickPrefixTable(int index)
     readPrefixTable();
     checkFields();
     ui::setDefaultPointer();
+    if (c.data2->caption().isEmpty())
+        refillPickers();
 }
 
 void GetNumbers::readPrefixTable()
@@ -278,9 +289,37 @@ void GetNumbers::newListTable()
     showListTable(name);
 }
 
+namespace {
+
+QStringList pickerEntries(const QComboBox *picker)
+{
+    QStringList entries;
+    for (int i = 0; i < picker->count(); ++i)
+        entries << picker->itemText(i);
+    return entries;
+}
+
+// Puts the tables into a picker when its entries differ, keeping its text and the entry of that text.
+void refillPicker(QComboBox *picker, const QStringList &tables)
+{
+    // Rows are left alone while the list is open or already right, so a choice in progress stands.
+    if (picker->view()->isVisible() || pickerEntries(picker) == tables)
+        return;
+    const QString text = picker->currentText();
+    const QSignalBlocker quiet(picker);
+    picker->clear();
+    picker->addItems(tables);
+    picker->setCurrentIndex(picker->findText(text, Qt::MatchExactly));
+    picker->setEditText(text);
+}
+
+} // namespace
+
 bool GetNumbers::eventFilter(QObject *watched, QEvent *event)
 {
+    // The focus coming back as a picker's own list closes is no new visit: the choice is being made.
     if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason &&
         (watched == m_controls.listPicker || watched == m_controls.prefixPicker))
         refillPickers();
     return QMainWindow::eventFilter(watched, event);
@@ -288,19 +327,11 @@ bool GetNumbers::eventFilter(QObject *watched, QEvent *event)
 
 void GetNumbers::refillPickers()
 {
-    QComboBox *list = m_controls.listPicker;
-    QComboBox *prefix = m_controls.prefixPicker;
     guarded([&] {
         const db::Database master = db::Engine::instance().defaultWorkspace().openDatabase(masterPath());
         const QStringList tables = userTableNames(master);
-        const QString listText = list->currentText();
-        const QString prefixText = prefix->currentText();
-        for (QComboBox *picker : {list, prefix}) {
-            picker->clear();
-            picker->addItems(tables);
-        }
-        list->setEditText(listText);
-        prefix->setEditText(prefixText);
+        for (QComboBox *picker : {m_controls.listPicker, m_controls.prefixPicker})
+            refillPicker(picker, tables);
     });
 }
 

@@ -59,7 +59,17 @@ std::unique_ptr<ScriptRunner> ScriptRunner::fromFile(const QString &file, Option
 
 void ScriptRunner::start()
 {
-    Dialogs::instance().setScripted(true);
+    Dialogs &dialogs = Dialogs::instance();
+    dialogs.setScripted(true);
+    // A question nobody answered fails the script at once, naming it.
+    disconnect(&dialogs, &Dialogs::unansweredQuestion, this, nullptr);
+    connect(&dialogs, &Dialogs::unansweredQuestion, this, [this](const QString &text) {
+        // Named after the step that was last started: the one whose action asked.
+        QString why = QStringLiteral("question \"%1\" came with no answer queued").arg(text);
+        if (d->current)
+            why = QStringLiteral("line %1: %2: %3").arg(d->current->line).arg(d->current->text, why);
+        QMetaObject::invokeMethod(this, [this, why] { finish(why); }, Qt::QueuedConnection);
+    });
     m_failure.clear();
     d->finished = false;
     d->next = 0;
@@ -97,7 +107,8 @@ void ScriptRunner::runNext()
     if (d->finished)
         return;
     if (d->next >= d->steps.size()) {
-        finish(QString());
+        const QStringList left = Dialogs::instance().scriptLeftovers();
+        finish(left.isEmpty() ? QString() : QStringLiteral("end of script: ") + left.join(QStringLiteral("; ")));
         return;
     }
     d->current = &d->steps[d->next++];

@@ -11,7 +11,8 @@ namespace ui {
 // Runs a script of UI steps against the live windows from the event loop, one step per event loop
 // turn, so a step that starts a long handler returns at once and later steps run while it waits.
 // It knows widgets, not windows: a PATH is "Window/Control" by objectName. Dialogs become scripted
-// when it starts. Standard output gets "step N: <line>" as each step starts (N is the script line),
+// when it starts, and strict: a question with no queued answer fails the script at once, and a message
+// no expect-message took or a queued answer, input or file never used fails it at its end. Standard output gets "step N: <line>" as each step starts (N is the script line),
 // the dialogs' own lines, "sql: <first cell>" for sql steps, "  <name> = <value>" lines for dump,
 // and at the end "script passed" or the failure.
 class ScriptRunner : public QObject

@@ -183,11 +183,20 @@ Answer Dialogs::question(QWidget *parent, const QString &text, Buttons buttons,
         return showMessageBox(parent, text, answers, preset);
     }
     // A queued answer the box does not offer is left for the question it was meant for.
-    Answer answer = preset;
-    if (!m_answers.isEmpty() && answers.contains(m_answers.head()))
-        answer = m_answers.dequeue();
-    record(ShownDialog::Message, text, answerText(answer));
-    return answer;
+    if (!m_answers.isEmpty() && answers.contains(m_answers.head())) {
+        const Answer answer = m_answers.dequeue();
+        record(ShownDialog::Message, text, answerText(answer));
+        return answer;
+    }
+    if (answers.size() == 1) {
+        record(ShownDialog::Message, text, answerText(preset));
+        return preset;
+    }
+    // A question the script did not decide gets the answer that changes nothing, and fails the script.
+    const Answer harmless = answers.contains(Answer::Cancel) ? Answer::Cancel : Answer::No;
+    record(ShownDialog::Message, text, answerText(harmless));
+    emit unansweredQuestion(text);
+    return harmless;
 }
 
 bool Dialogs::confirm(QWidget *parent, const QString &text)
@@ -259,6 +268,22 @@ void Dialogs::clearQueues()
     m_answers.clear();
     m_inputs.clear();
     m_files.clear();
+}
+
+QStringList Dialogs::scriptLeftovers() const
+{
+    QStringList left;
+    for (const ShownDialog &dialog : m_shown) {
+        if (dialog.kind == ShownDialog::Message && !dialog.expected)
+            left << QStringLiteral("message \"%1\" was shown and not expected").arg(dialog.text);
+    }
+    for (const Answer answer : m_answers)
+        left << QStringLiteral("answer %1 was never used").arg(answerText(answer));
+    for (const QString &text : m_inputs)
+        left << QStringLiteral("input \"%1\" was never used").arg(text);
+    for (const QString &path : m_files)
+        left << QStringLiteral("file \"%1\" was never used").arg(path);
+    return left;
 }
 
 std::optional<ShownDialog> Dialogs::takeNextMessage()

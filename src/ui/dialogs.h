@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,8 +28,9 @@ struct ShownDialog {
 
 // Every message box, question, input box, file dialog and print dialog goes through here.
 // Interactive: shows the Qt dialog (message boxes bear the application's name). Scripted: answers from the
-// queues without showing anything and records what would have been shown; a message with no
-// queued answer takes its default button, an input box with none is cancelled (empty text),
+// queues without showing anything and records what would have been shown; a notice with no queued
+// answer takes OK, a question (more than one button) with none takes No or Cancel, never Yes, and is
+// reported by unansweredQuestion; an input box with none is cancelled (empty text),
 // a file dialog with none is cancelled (empty path), a print dialog is accepted. A queued answer
 // that is not one of the box's buttons stays queued for a later box. Each shown dialog is also
 // printed as one line: "<kind>: <text> -> <answer>", kind being "message", "input", "open file",
@@ -78,11 +80,16 @@ public:
     };
 
     QList<ShownDialog> &shown() { return m_shown; }
+    // What a script left undone: messages shown that no expect-message took, queued answers, inputs
+    // and files no dialog used; one line each.
+    QStringList scriptLeftovers() const;
     // The oldest recorded message not yet taken, marked taken; nothing when none is waiting.
     std::optional<ShownDialog> takeNextMessage();
 
 signals:
     void dialogShown(const ui::ShownDialog &dialog);
+    // A scripted question came with no answer queued for it.
+    void unansweredQuestion(const QString &text);
 
 private:
     Dialogs() = default;

@@ -2,6 +2,8 @@
 
 #include "consoleline.h"
 #include "dialogs.h"
+#include "menuchoice.h"
+#include "pickchoice.h"
 #include "widgetactions.h"
 #include "widgetlocator.h"
 #include "widgetproperties.h"
@@ -9,10 +11,12 @@
 #include <engine.h>
 #include <engineerror.h>
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 namespace ui {
@@ -44,12 +48,35 @@ StepOutcome tickStep(const Args &args, bool ticked)
     return onControl(args[0], [&](QObject *control) { return tickItem(control, item, ticked); });
 }
 
+StepOutcome selectStep(const Args &args)
+{
+    const Located target = locate(args[0]);
+    if (!target.object)
+        return StepOutcome::failed(target.why);
+    if (auto *combo = qobject_cast<QComboBox *>(target.object)) {
+        if (!combo->isVisible())
+            return StepOutcome::failed(QStringLiteral("not visible"));
+        if (!combo->isEnabled())
+            return StepOutcome::failed(QStringLiteral("disabled"));
+        return pickFromCombo(combo, args[1]);
+    }
+    return StepOutcome::failedIf(selectInView(target.object, args[1]));
+}
+
 StepOutcome menuStep(const Args &args)
 {
     QWidget *window = findWindow(args[0]);
     if (!window)
         return StepOutcome::failed(QStringLiteral("no window %1").arg(args[0]));
-    return StepOutcome::failedIf(triggerMenu(window, args[1]));
+    return chooseMenu(window, args[1]);
+}
+
+StepOutcome closeStep(const Args &args)
+{
+    QWidget *window = findWindow(args[0]);
+    if (!window)
+        return StepOutcome::failed(QStringLiteral("no window %1").arg(args[0]));
+    return StepOutcome::failedIf(closeWindow(window));
 }
 
 StepOutcome answerStep(const Args &args)
@@ -174,25 +201,66 @@ StepOutcome screenshotStep(const Options &options, const Args &args)
     return StepOutcome::done();
 }
 
-// Sets a window's size in pixels, as dragging its border would.
+// A size in pixels from a step's arguments; why not when they are no such size.
+QString sizeFromArgs(const Args &args, QSize *size)
+{
+    bool okWidth = false;
+    bool okHeight = false;
+    *size = QSize(args[1].toInt(&okWidth), args[2].toInt(&okHeight));
+    if (!okWidth || !okHeight || size->width() <= 0 || size->height() <= 0)
+        return QStringLiteral("takes a width and a height in pixels");
+    return QString();
+}
+
+// Sets a window's size in pixels, as dragging its border would: only within the sizes its border allows.
 StepOutcome resizeStep(const Args &args)
 {
     QWidget *window = findWindow(args[0]);
     if (!window)
         return StepOutcome::failed(QStringLiteral("no window %1").arg(args[0]));
-    bool okWidth = false;
-    bool okHeight = false;
-    const int width = args[1].toInt(&okWidth);
-    const int height = args[2].toInt(&okHeight);
-    if (!okWidth || !okHeight || width <= 0 || height <= 0)
-        return StepOutcome::failed(QStringLiteral("resize takes a width and a height in pixels"));
+    QSize size;
+    if (QString why = sizeFromArgs(args, &size); !why.isEmpty())
+        return StepOutcome::failed(QStringLiteral("resize ") + why);
+    if (!windowShown(window))
+        return StepOutcome::failed(QStringLiteral("window %1 is not shown").arg(args[0]));
+    if (window->minimumSize() == window->maximumSize())
+        return StepOutcome::failed(QStringLiteral("window %1 has a fixed size").arg(args[0]));
+    if (size != size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize()))
+        return StepOutcome::failed(QStringLiteral("window %1 takes sizes from %2x%3 to %4x%5")
+                                       .arg(args[0])
+                                       .arg(window->minimumWidth())
+                                       .arg(window->minimumHeight())
+                                       .arg(window->maximumWidth())
+                                       .arg(window->maximumHeight()));
+    QPointer<QWidget> guard(window);
     QMetaObject::invokeMethod(
         window,
-        [window, width, height] {
-            // A window of fixed size is fixed for the user, not for the script.
-            window->setMinimumSize(0, 0);
-            window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            window->resize(width, height);
+        [guard, size] {
+            if (guard)
+                guard->resize(size);
+        },
+        Qt::QueuedConnection);
+    return StepOutcome::done();
+}
+
+// Sets a window's size as the program itself could, past a fixed size: no person can do this.
+StepOutcome forceSizeStep(const Args &args)
+{
+    QWidget *window = findWindow(args[0]);
+    if (!window)
+        return StepOutcome::failed(QStringLiteral("no window %1").arg(args[0]));
+    QSize size;
+    if (QString why = sizeFromArgs(args, &size); !why.isEmpty())
+        return StepOutcome::failed(QStringLiteral("force-size ") + why);
+    QPointer<QWidget> guard(window);
+    QMetaObject::invokeMethod(
+        window,
+        [guard, size] {
+            if (!guard)
+                return;
+            guard->setMinimumSize(0, 0);
+            guard->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            guard->resize(size);
         },
         Qt::QueuedConnection);
     return StepOutcome::done();
@@ -221,15 +289,17 @@ const QList<StepKind> &stepKinds()
          [](const Options &, const Args &a) {
              return onControl(a[0], [&](QObject *control) { return typeInto(control, a[1]); });
          }},
-        {"select", 2, 2, "select PATH ITEM",
-         [](const Options &, const Args &a) {
-             return onControl(a[0], [&](QObject *control) { return selectItem(control, a[1]); });
-         }},
+        {"select", 2, 2, "select PATH ITEM", [](const Options &, const Args &a) { return selectStep(a); }},
         {"tick", 1, 2, "tick PATH [ITEM]", [](const Options &, const Args &a) { return tickStep(a, true); }},
         {"untick", 1, 2, "untick PATH [ITEM]",
          [](const Options &, const Args &a) { return tickStep(a, false); }},
         {"menu", 2, 2, "menu WINDOW \"Top>Entry\"",
          [](const Options &, const Args &a) { return menuStep(a); }},
+        {"key", 2, 2, "key PATH KEYS",
+         [](const Options &, const Args &a) {
+             return onControl(a[0], [&](QObject *target) { return pressKeysOn(target, a[1]); });
+         }},
+        {"close", 1, 1, "close WINDOW", [](const Options &, const Args &a) { return closeStep(a); }},
         {"answer", 1, 1, "answer Yes|No|OK|Cancel",
          [](const Options &, const Args &a) { return answerStep(a); }},
         {"input", 1, 1, "input TEXT",
@@ -251,6 +321,8 @@ const QList<StepKind> &stepKinds()
         {"screenshot", 2, 2, "screenshot WINDOW FILE.png", screenshotStep},
         {"resize", 3, 3, "resize WINDOW WIDTH HEIGHT",
          [](const Options &, const Args &a) { return resizeStep(a); }},
+        {"force-size", 3, 3, "force-size WINDOW WIDTH HEIGHT",
+         [](const Options &, const Args &a) { return forceSizeStep(a); }},
         {"dump", 1, 1, "dump PATH", [](const Options &, const Args &a) { return dumpStep(a); }},
     };
     return kinds;

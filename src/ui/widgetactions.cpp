@@ -1,20 +1,19 @@
 #include "widgetactions.h"
 
 #include "widgetitems.h"
+#include "widgetlocator.h"
 #include "widgetproperties.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
-#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -40,49 +39,32 @@ QString usable(const QWidget *w)
     return QString();
 }
 
-void postMouse(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseButton button)
+// Checks that a press at the point reaches target, then makes it on the next turn.
+QString pressLater(QWidget *target, QPoint point, MouseAction action)
 {
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QCoreApplication::postEvent(target, new QMouseEvent(type, QPointF(pos), QPointF(target->mapToGlobal(pos)),
-                                                        button, held, Qt::NoModifier));
+    if (QString why = pointerReaches(target, point); !why.isEmpty())
+        return why;
+    QPointer<QWidget> guard(target);
+    later(target, [guard, point, action] {
+        if (guard)
+            pressAt(guard, point, action);
+    });
+    return QString();
 }
 
-void postMouseAction(QWidget *target, QPoint pos, MouseAction action)
-{
-    const Qt::MouseButton button = action == MouseAction::RightClick ? Qt::RightButton : Qt::LeftButton;
-    postMouse(target, QEvent::MouseButtonPress, pos, button);
-    postMouse(target, QEvent::MouseButtonRelease, pos, button);
-    if (action == MouseAction::DoubleClick) {
-        postMouse(target, QEvent::MouseButtonDblClick, pos, button);
-        postMouse(target, QEvent::MouseButtonRelease, pos, button);
-    }
-    if (action == MouseAction::RightClick)
-        QCoreApplication::postEvent(
-            target, new QContextMenuEvent(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos)));
-}
-
-// A mouse press or typing focuses the control first, as it would for a user, so focus handlers run.
-void focusAsUser(QWidget *w)
-{
-    if (!(w->focusPolicy() & Qt::ClickFocus) || w->hasFocus())
-        return;
-    w->window()->activateWindow();
-    w->setFocus(Qt::MouseFocusReason);
-}
-
-// Brings the item into view and returns its centre in the view's viewport.
-QString itemPoint(QAbstractItemView *view, const QString &item, QPoint *pos)
+// Brings the item into view and gives its rectangle in the view's viewport.
+QString itemRect(QAbstractItemView *view, const QString &item, QRect *rect, QModelIndex *found = nullptr)
 {
     QString why;
     const QModelIndex index = findItem(view, item, &why);
     if (!index.isValid())
         return why;
     view->scrollTo(index);
-    const QRect rect = view->visualRect(index);
-    if (rect.isEmpty() || !view->viewport()->rect().intersects(rect))
+    *rect = view->visualRect(index).intersected(view->viewport()->rect());
+    if (rect->isEmpty())
         return QStringLiteral("item %1 is not shown").arg(item);
-    *pos = rect.intersected(view->viewport()->rect()).center();
+    if (found)
+        *found = index;
     return QString();
 }
 
@@ -91,12 +73,21 @@ QString mouseOnItem(QObject *control, MouseAction action, const QString &item)
     auto *view = qobject_cast<QAbstractItemView *>(control);
     if (!view)
         return QStringLiteral("has no items to click");
-    QPoint pos;
-    const QString why = itemPoint(view, item, &pos);
-    if (!why.isEmpty())
+    QRect rect;
+    if (QString why = itemRect(view, item, &rect); !why.isEmpty())
         return why;
-    postMouseAction(view->viewport(), pos, action);
-    return QString();
+    return pressLater(view->viewport(), rect.center(), action);
+}
+
+// The box a person clicks to tick an item, in the viewport.
+QRect checkBoxOfItem(QAbstractItemView *view, const QModelIndex &index, const QRect &rect)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = rect;
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = index.data(Qt::DisplayRole).toString();
+    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
 }
 
 // The widget typing goes to: a line edit, an editable combo's edit field, a spin box's field.
@@ -111,57 +102,50 @@ QLineEdit *lineEditOf(QObject *control)
     return nullptr;
 }
 
-void sendKey(QWidget *target, int key, const QString &text)
+// Why a click cannot put the focus in field (clicked at surface), empty when it can or need not.
+QString focusByClick(QWidget *field, QWidget *surface)
 {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(target, &release);
+    if (field->hasFocus() && field->window()->isActiveWindow())
+        return QString();
+    if (!(field->focusPolicy() & Qt::ClickFocus))
+        return QStringLiteral("does not take the focus from a click");
+    return pointerReaches(surface, surface->rect().center());
 }
 
-// Clears the field and types text a character at a time.
-void typeKeys(QLineEdit *edit, const QString &text)
+// Replaces the text of field as a person does: a click into it (at surface) when it has not the
+// focus, select-all, Backspace and the new text a key at a time.
+QString replaceText(QWidget *field, QWidget *surface, const QString &text)
 {
-    edit->selectAll();
-    if (edit->hasSelectedText())
-        sendKey(edit, Qt::Key_Backspace, QString());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        sendKey(edit, Qt::Key_unknown, text.mid(i, width));
-        i += width - 1;
-    }
-}
-
-// Replaces the whole text of a multi-line box, as selecting all and typing would.
-template <typename Edit>
-QString replaceDocumentText(Edit *edit, const QString &text)
-{
-    if (edit->isReadOnly())
-        return QStringLiteral("read-only");
-    later(edit, [edit, text] {
-        focusAsUser(edit);
-        edit->selectAll();
-        edit->insertPlainText(text);
+    if (QString why = focusByClick(field, surface); !why.isEmpty())
+        return why;
+    QPointer<QWidget> guardField(field);
+    QPointer<QWidget> guardSurface(surface);
+    later(field, [guardField, guardSurface, text] {
+        if (!guardField || !guardSurface)
+            return;
+        if (!guardField->hasFocus() || !guardField->window()->isActiveWindow())
+            pressAt(guardSurface, guardSurface->rect().center(), MouseAction::Click);
+        if (!guardField)
+            return;
+        QWidget *window = guardField->window();
+        pressKeys(window, QKeySequence(QKeySequence::SelectAll));
+        pressKeys(window, QKeySequence(Qt::Key_Backspace));
+        typeText(window, text);
     });
     return QString();
 }
 
-QString captionWithoutMarks(QString caption)
+int tabOf(QTabWidget *tabs, const QString &item)
 {
-    const qsizetype tab = caption.indexOf(QLatin1Char('\t')); // the shortcut shown after a tab
-    if (tab >= 0)
-        caption.truncate(tab);
-    return shownCaption(caption);
-}
-
-QAction *actionByCaption(const QList<QAction *> &actions, const QString &caption)
-{
-    const QString wanted = captionWithoutMarks(caption);
-    for (QAction *a : actions) {
-        if (!a->isSeparator() && captionWithoutMarks(a->text()) == wanted)
-            return a;
+    bool numbered = false;
+    const int tab = item.startsWith(QLatin1Char('#')) ? item.mid(1).toInt(&numbered) : -1;
+    if (numbered)
+        return tab >= 0 && tab < tabs->count() ? tab : -1;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (shownCaption(tabs->tabText(i)) == item)
+            return i;
     }
-    return nullptr;
+    return -1;
 }
 
 } // namespace
@@ -173,19 +157,9 @@ QString mouseOn(QObject *control, MouseAction action, const QString &item)
         return why;
     if (!item.isEmpty())
         return mouseOnItem(control, action, item);
-    if (auto *button = qobject_cast<QAbstractButton *>(w); button && action == MouseAction::Click) {
-        // A button's click whatever its shape: the press point of a check box may miss its label.
-        later(button, [button] {
-            focusAsUser(button);
-            button->click();
-        });
-        return QString();
-    }
     auto *view = qobject_cast<QAbstractItemView *>(w);
     QWidget *target = view ? view->viewport() : w;
-    later(w, [w] { focusAsUser(w); });
-    postMouseAction(target, target->rect().center(), action);
-    return QString();
+    return pressLater(target, clickPoint(target), action);
 }
 
 QString typeInto(QObject *control, const QString &text)
@@ -194,53 +168,30 @@ QString typeInto(QObject *control, const QString &text)
     if (QString why = usable(w); !why.isEmpty())
         return why;
     if (auto *edit = qobject_cast<QTextEdit *>(w))
-        return replaceDocumentText(edit, text);
+        return edit->isReadOnly() ? QStringLiteral("read-only") : replaceText(edit, edit->viewport(), text);
     if (auto *edit = qobject_cast<QPlainTextEdit *>(w))
-        return replaceDocumentText(edit, text);
+        return edit->isReadOnly() ? QStringLiteral("read-only") : replaceText(edit, edit->viewport(), text);
     QLineEdit *edit = lineEditOf(w);
     if (!edit)
         return QStringLiteral("not a text box or editable combo box");
     if (edit->isReadOnly())
         return QStringLiteral("read-only");
-    later(edit, [w, edit, text] {
-        focusAsUser(w);
-        typeKeys(edit, text);
-    });
-    return QString();
+    return replaceText(edit, edit, text);
 }
 
-QString selectItem(QObject *control, const QString &item)
+QString selectInView(QObject *control, const QString &item)
 {
     auto *w = qobject_cast<QWidget *>(control);
     if (QString why = usable(w); !why.isEmpty())
         return why;
-    if (auto *combo = qobject_cast<QComboBox *>(w)) {
-        QString why;
-        const QModelIndex index = findItem(combo, item, &why);
-        if (!index.isValid())
-            return why;
-        const int row = index.row();
-        later(combo, [combo, row] {
-            focusAsUser(combo);
-            combo->setCurrentIndex(row);
-            emit combo->activated(row);
-            emit combo->textActivated(combo->itemText(row));
-        });
-        return QString();
-    }
     if (qobject_cast<QAbstractItemView *>(w))
         return mouseOnItem(w, MouseAction::Click, item);
     if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
-        bool numbered = false;
-        int tab = item.startsWith(QLatin1Char('#')) ? item.mid(1).toInt(&numbered) : -1;
-        for (int i = 0; !numbered && i < tabs->count(); ++i) {
-            if (captionWithoutMarks(tabs->tabText(i)) == item)
-                tab = i;
-        }
-        if (tab < 0 || tab >= tabs->count())
+        const int tab = tabOf(tabs, item);
+        if (tab < 0)
             return QStringLiteral("no tab %1").arg(item);
-        later(tabs, [tabs, tab] { tabs->setCurrentIndex(tab); });
-        return QString();
+        QTabBar *bar = tabs->tabBar();
+        return pressLater(bar, bar->tabRect(tab).center(), MouseAction::Click);
     }
     return QStringLiteral("not a list, tree, grid, combo box or tab set");
 }
@@ -254,70 +205,64 @@ QString tickItem(QObject *control, const QString &item, bool ticked)
         auto *button = qobject_cast<QAbstractButton *>(w);
         if (!button || !button->isCheckable())
             return QStringLiteral("not a check box");
-        if (button->isChecked() != ticked)
-            later(button, [button] { button->click(); });
-        return QString();
+        if (button->isChecked() == ticked)
+            return QString();
+        return pressLater(button, clickPoint(button), MouseAction::Click);
     }
-    QString why;
-    const QModelIndex index = findItem(w, item, &why);
-    if (!index.isValid())
+    auto *view = qobject_cast<QAbstractItemView *>(w);
+    if (!view)
+        return QStringLiteral("has no items to tick");
+    QRect rect;
+    QModelIndex index;
+    if (QString why = itemRect(view, item, &rect, &index); !why.isEmpty())
         return why;
     if (!(index.flags() & Qt::ItemIsUserCheckable))
         return QStringLiteral("item %1 has no check box").arg(item);
-    auto *model = const_cast<QAbstractItemModel *>(index.model());
-    const QPersistentModelIndex kept(index);
-    later(w, [model, kept, ticked] {
-        if (kept.isValid())
-            model->setData(kept, ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    if ((index.data(Qt::CheckStateRole).toInt() == Qt::Checked) == ticked)
+        return QString();
+    const QRect box = checkBoxOfItem(view, index, view->visualRect(index));
+    if (!rect.contains(box.center()))
+        return QStringLiteral("the box of item %1 is not shown").arg(item);
+    return pressLater(view->viewport(), box.center(), MouseAction::Click);
+}
+
+QString pressKeysOn(QObject *target, const QString &keys)
+{
+    const QKeySequence sequence = QKeySequence::fromString(keys, QKeySequence::PortableText);
+    if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown)
+        return QStringLiteral("no keys %1").arg(keys);
+    auto *w = qobject_cast<QWidget *>(target);
+    if (QString why = usable(w); !why.isEmpty())
+        return why;
+    QWidget *window = w->window();
+    if (!windowShown(window))
+        return QStringLiteral("window %1 is not shown").arg(window->objectName());
+    const bool clickFirst = w != window && !(w->hasFocus() && window->isActiveWindow());
+    if (clickFirst) {
+        if (qobject_cast<QAbstractButton *>(w))
+            return QStringLiteral("has not the focus (a click would press it)");
+        if (QString why = focusByClick(w, w); !why.isEmpty())
+            return why;
+    }
+    QPointer<QWidget> guard(w);
+    later(w, [guard, sequence, clickFirst] {
+        if (guard && clickFirst)
+            pressAt(guard, guard->rect().center(), MouseAction::Click);
+        if (guard)
+            pressKeys(guard->window(), sequence);
     });
     return QString();
 }
 
-QString triggerMenu(QWidget *window, const QString &captions)
+QString closeWindow(QWidget *window)
 {
-    const QStringList path = captions.split(QLatin1Char('>'));
-    QList<QAction *> actions;
-    if (auto *bar = window->findChild<QMenuBar *>())
-        actions = bar->actions();
-    // A popup menu that is open (the program's own context menu) offers its entries too.
-    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    if (popup && !actionByCaption(actions, path.first()))
-        actions = popup->actions();
-    QMenu *menu = popup && actions == popup->actions() ? popup : nullptr;
-    QAction *action = nullptr;
-    for (qsizetype k = 0; k < path.size(); ++k) {
-        action = actionByCaption(actions, path[k]);
-        if (!action)
-            return QStringLiteral("no menu entry %1").arg(path.mid(0, k + 1).join(QLatin1Char('>')));
-        if (!action->isVisible())
-            return QStringLiteral("menu entry %1 is hidden").arg(path.mid(0, k + 1).join(QLatin1Char('>')));
-        if (!action->isEnabled())
-            return QStringLiteral("menu entry %1 is disabled").arg(path.mid(0, k + 1).join(QLatin1Char('>')));
-        if (k + 1 < path.size()) {
-            menu = action->menu();
-            if (!menu)
-                return QStringLiteral("menu entry %1 has no entries")
-                    .arg(path.mid(0, k + 1).join(QLatin1Char('>')));
-            emit menu->aboutToShow(); // handlers set their entries up as the menu opens
-            actions = menu->actions();
-        }
-    }
-    if (action->menu())
-        return QStringLiteral("menu entry %1 opens a menu").arg(captions);
-    if (menu && menu->isVisible()) {
-        // Chosen in the open menu, so that its exec() returns the entry.
-        QPointer<QMenu> open(menu);
-        QPointer<QAction> chosen(action);
-        later(menu, [open, chosen] {
-            if (!open || !chosen)
-                return;
-            open->setActiveAction(chosen);
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QCoreApplication::sendEvent(open, &enter);
-        });
-        return QString();
-    }
-    later(action, [action] { action->trigger(); });
+    if (!windowShown(window) || !window->isWindow())
+        return QStringLiteral("window %1 is not shown").arg(window->objectName());
+    QPointer<QWidget> guard(window);
+    later(window, [guard] {
+        if (guard)
+            requestClose(guard);
+    });
     return QString();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <dialogs.h>
+#include <pickchoice.h>
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -30,14 +33,21 @@ inline QStringList comboItems(const QComboBox *combo)
     return items;
 }
 
-// Chooses an entry as a user does: the list's activation, not the typed text.
+// Chooses an entry as a user does, through the driver's own path: a click on the picker's arrow, then
+// on the entry's row in the list that opened.
 inline void chooseItem(QComboBox *combo, const QString &item)
 {
     ASSERT_NE(combo, nullptr);
-    const int index = combo->findText(item, Qt::MatchExactly);
-    ASSERT_GE(index, 0) << item.toStdString();
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    const ui::StepOutcome outcome = ui::pickFromCombo(combo, item);
+    ASSERT_NE(outcome.kind, ui::StepOutcome::Failed) << outcome.why.toStdString();
+    ASSERT_EQ(outcome.kind, ui::StepOutcome::Poll);
+    const QDeadlineTimer deadline(10000);
+    ui::StepCheck check = outcome.check();
+    while (check.state == ui::StepCheck::Waiting && !deadline.hasExpired()) {
+        QTest::qWait(20);
+        check = outcome.check();
+    }
+    ASSERT_EQ(check.state, ui::StepCheck::Holds) << item.toStdString() << ": " << check.why.toStdString();
 }
 
 // Texts of the message boxes shown since the record was last cleared (inputs and file dialogs left out).

@@ -5,7 +5,9 @@
 
 #include <engine.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QEventLoop>
@@ -61,6 +63,7 @@ public:
 
         QMenu *file = menuBar()->addMenu("&File");
         file->addAction("&Open", this, [this] { out->setText("opened"); });
+        file->addAction("&Quit", QKeySequence("Ctrl+Q"), this, [this] { out->setText("quit chosen"); });
         file->addAction("Close")->setEnabled(false);
         QMenu *recent = file->addMenu("&Recent");
         recent->addAction("list.mdb", this, [this] { out->setText("recent list.mdb"); });
@@ -100,6 +103,14 @@ public:
         resize(300, 600);
     }
 
+    void closeEvent(QCloseEvent *event) override
+    {
+        // Asked to close, it stays open: the tests watch the request, not the closing.
+        ++closeRequests;
+        out->setText(QString("close asked %1").arg(closeRequests));
+        event->ignore();
+    }
+
     template <typename W>
     static W *add(QVBoxLayout *layout, const char *objectName, W *w)
     {
@@ -115,6 +126,33 @@ public:
     QCheckBox *autoGeo;
     QListWidget *list;
     bool stopped = false;
+    int closeRequests = 0;
+};
+
+// A window of fixed size whose button is half hidden under a label laid over it.
+class FixedWindow : public QWidget
+{
+public:
+    FixedWindow()
+    {
+        setObjectName("FixedForm");
+        setFixedSize(200, 120);
+        auto *under = new QPushButton("Under", this);
+        under->setObjectName("cmdUnder");
+        under->setGeometry(10, 10, 120, 30);
+        auto *free = new QPushButton("Free", this);
+        free->setObjectName("cmdFree");
+        free->setGeometry(10, 60, 120, 30);
+        auto *over = new QLabel("over", this);
+        over->setObjectName("lblOver");
+        over->setGeometry(50, 5, 100, 40);
+        over->setAutoFillBackground(true);
+        over->raise();
+        connect(under, &QPushButton::clicked, this, [this] { ++underClicks; });
+        connect(free, &QPushButton::clicked, this, [this] { ++freeClicks; });
+    }
+    int underClicks = 0;
+    int freeClicks = 0;
 };
 
 struct RunResult {
@@ -132,6 +170,7 @@ protected:
         auto *label = new QLabel("kept", &hidden);
         label->setObjectName("lblKept");
         window.show();
+        window.activateWindow();
         ui::Dialogs::instance().clearQueues();
         ui::Dialogs::instance().shown().clear();
     }
@@ -225,7 +264,9 @@ TEST_F(Driver, FocusResizeAndLineBreaks)
         explicit FocusCounter(int *c) : count(c) {}
         bool eventFilter(QObject *, QEvent *e) override
         {
-            if (e->type() == QEvent::FocusIn)
+            // The focus coming back as the combo's own list closes is not a new visit.
+            if (e->type() == QEvent::FocusIn &&
+                static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason)
                 ++*count;
             return false;
         }
@@ -379,8 +420,8 @@ TEST_F(Driver, FailuresNameTheLineAndTheReason)
         {"select TestForm/cboPick Purple", "line 1: select TestForm/cboPick Purple: no item Purple"},
         {"type TestForm/lblOut x", "line 1: type TestForm/lblOut x: not a text box or editable combo box"},
         {"answer Maybe", "line 1: answer Maybe: answer is Yes, No, OK or Cancel"},
-        {"click TestForm/cmdAsk\nexpect-message \"Delete?\"",
-         "line 2: expect-message \"Delete?\": the message was \"Delete all rows?\""},
+        {"answer No\nclick TestForm/cmdAsk\nexpect-message \"Delete?\"",
+         "line 3: expect-message \"Delete?\": the message was \"Delete all rows?\""},
         {"expect-message Nothing", "line 1: expect-message Nothing: no message was shown after 200 ms"},
         // Checked before anything runs:
         {"click TestForm/cmdGo\npress TestForm/cmdGo", "line 2: press TestForm/cmdGo: unknown step"},
@@ -397,4 +438,99 @@ TEST_F(Driver, FailuresNameTheLineAndTheReason)
         EXPECT_TRUE(r.output.endsWith(QString(c.failure) + "\n")) << r.output.toStdString();
     }
     EXPECT_TRUE(window.out->text().isEmpty()) << "steps after an unreadable line never ran";
+}
+
+TEST_F(Driver, SelectOpensThePickersListAndClicksTheRow)
+{
+    struct ShowCounter : QObject {
+        int shown = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show)
+                ++shown;
+            return false;
+        }
+    } counter;
+    QWidget *list = window.pick->view()->window();
+    list->installEventFilter(&counter);
+    const RunResult r = run("select TestForm/cboPick Green\nexpect TestForm/lblOut text \"picked 1\"\n");
+    EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
+    EXPECT_EQ(counter.shown, 1) << "the list opened once, from its arrow";
+    EXPECT_FALSE(list->isVisible()) << "the click on the row closed it";
+    EXPECT_EQ(window.pick->currentText(), QString("Green"));
+}
+
+TEST_F(Driver, KeysGoWhereTheFocusIsAndCloseAsksTheWindow)
+{
+    const RunResult r = run(R"(click TestForm/txtName
+key TestForm/txtName Tab
+expect TestForm/cboPick focus true
+key TestForm Ctrl+Q
+expect TestForm/lblOut text "quit chosen"
+type TestForm/txtName abc
+key TestForm/txtName Backspace
+expect TestForm/txtName text ab
+click TestForm/cmdPopup
+key TestForm Escape
+expect TestForm/lblOut text "chose nothing"
+close TestForm
+expect TestForm/lblOut text "close asked 1"
+key TestForm Alt+F4
+expect TestForm/lblOut text "close asked 2"
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
+    EXPECT_EQ(window.closeRequests, 2) << "both asked through the window's close handler";
+    EXPECT_TRUE(window.isVisible()) << "and the handler kept it open";
+
+    const QList<std::pair<const char *, const char *>> cases = {
+        {"key TestForm/cmdGo Return", "line 1: key TestForm/cmdGo Return: has not the focus (a click would press it)"},
+        {"key TestForm Hyper+Q", "line 1: key TestForm Hyper+Q: no keys Hyper+Q"},
+        {"close HiddenForm", "line 1: close HiddenForm: window HiddenForm is not shown"},
+    };
+    for (const auto &[script, failure] : cases)
+        EXPECT_EQ(run(script, 200).failure, QString(failure)) << script;
+}
+
+TEST_F(Driver, ScriptsFailOnDialogsTheyDidNotCover)
+{
+    const RunResult question = run("click TestForm/cmdAsk\nwait 2000\n");
+    EXPECT_EQ(question.failure,
+              QString("line 1: click TestForm/cmdAsk: question \"Delete all rows?\" came with no answer queued"));
+    EXPECT_EQ(window.out->text(), QString("answer No")) << "the unanswered question changed nothing";
+
+    const QList<std::pair<const char *, const char *>> cases = {
+        {"answer Yes\nclick TestForm/cmdAsk\nexpect-message \"Delete all rows?\"",
+         "end of script: message \"Done.\" was shown and not expected"},
+        {"answer Yes\ninput Smith\nfile list.csv\nclick TestForm/cmdGo",
+         "end of script: answer Yes was never used; input \"Smith\" was never used; file \"LIST\" was never used"},
+    };
+    for (const auto &[script, failure] : cases) {
+        ui::Dialogs::instance().clearQueues();
+        ui::Dialogs::instance().shown().clear();
+        const RunResult r = run(script);
+        EXPECT_EQ(r.exitCode, 1) << script;
+        EXPECT_EQ(r.failure, QString(failure).replace("LIST", folder.filePath("list.csv"))) << script;
+    }
+}
+
+TEST_F(Driver, ControlsAPersonCannotReachFailTheStep)
+{
+    FixedWindow fixed;
+    fixed.show();
+    const QList<std::pair<const char *, const char *>> cases = {
+        {"click FixedForm/cmdUnder", "line 1: click FixedForm/cmdUnder: lblOver lies over it"},
+        {"resize FixedForm 300 200", "line 1: resize FixedForm 300 200: window FixedForm has a fixed size"},
+        {"resize TestForm 5 5", "line 1: resize TestForm 5 5: window TestForm takes sizes from "},
+    };
+    for (const auto &[script, failure] : cases) {
+        const RunResult r = run(script, 200);
+        EXPECT_EQ(r.exitCode, 1) << script;
+        EXPECT_TRUE(r.failure.startsWith(QString(failure))) << r.failure.toStdString();
+    }
+    EXPECT_EQ(fixed.underClicks, 0);
+    EXPECT_EQ(fixed.size(), QSize(200, 120));
+
+    const RunResult r = run("click FixedForm/cmdFree\nforce-size FixedForm 300 200\nexpect FixedForm width 300\n");
+    EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
+    EXPECT_EQ(fixed.freeClicks, 1);
 }

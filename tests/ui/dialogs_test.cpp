@@ -39,29 +39,52 @@ protected:
 
 } // namespace
 
-TEST_F(ScriptedDialogs, UnansweredBoxesTakeTheirDefaults)
+TEST_F(ScriptedDialogs, UnansweredQuestionsGetTheAnswerThatChangesNothing)
 {
     struct Case {
         Buttons buttons;
         std::optional<Answer> preset;
         Answer expected;
+        bool reported;
     };
     const QList<Case> cases = {
-        {Buttons::OK, std::nullopt, Answer::OK},
-        {Buttons::OKCancel, std::nullopt, Answer::OK},
-        {Buttons::YesNo, std::nullopt, Answer::Yes},
-        {Buttons::YesNo, Answer::No, Answer::No},
-        {Buttons::YesNoCancel, Answer::Cancel, Answer::Cancel},
-        {Buttons::YesNo, Answer::Cancel, Answer::Yes}, // a default the box lacks
+        {Buttons::OK, std::nullopt, Answer::OK, false}, // a notice has nothing to decide
+        {Buttons::OKCancel, std::nullopt, Answer::Cancel, true},
+        {Buttons::YesNo, std::nullopt, Answer::No, true},
+        {Buttons::YesNo, Answer::Yes, Answer::No, true}, // never the default Yes
+        {Buttons::YesNoCancel, Answer::Yes, Answer::Cancel, true},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
+        QSignalSpy unanswered(&dialogs, &Dialogs::unansweredQuestion);
         EXPECT_EQ(dialogs.question(nullptr, "Go?", c.buttons, c.preset), c.expected) << int(c.buttons);
+        EXPECT_EQ(unanswered.size(), c.reported ? 1 : 0) << int(c.buttons);
+        if (c.reported)
+            EXPECT_EQ(unanswered.first().first().toString(), QString("Go?"));
+    }
     EXPECT_EQ(dialogs.input(nullptr, "Name:"), QString());
     EXPECT_EQ(dialogs.openFile(nullptr, "Open"), QString());
     EXPECT_EQ(dialogs.saveFile(nullptr, "Save"), QString());
     QPrinter printer;
     EXPECT_TRUE(dialogs.print(nullptr, &printer));
     EXPECT_EQ(dialogs.shown().size(), cases.size() + 4);
+}
+
+TEST_F(ScriptedDialogs, LeftoversNameUncheckedMessagesAndUnusedAnswers)
+{
+    EXPECT_TRUE(dialogs.scriptLeftovers().isEmpty());
+    dialogs.notice(nullptr, "Checked.");
+    dialogs.notice(nullptr, "Not checked.");
+    dialogs.input(nullptr, "Inputs are not messages:");
+    ASSERT_EQ(dialogs.takeNextMessage()->text, QString("Checked."));
+    dialogs.queueAnswer(Answer::Yes);
+    dialogs.queueInput("Smith");
+    dialogs.queueFile("/tmp/list.csv");
+    EXPECT_EQ(dialogs.scriptLeftovers(),
+              QStringList({"message \"Not checked.\" was shown and not expected", "answer Yes was never used",
+                           "input \"Smith\" was never used", "file \"/tmp/list.csv\" was never used"}));
+    dialogs.takeNextMessage();
+    dialogs.clearQueues();
+    EXPECT_TRUE(dialogs.scriptLeftovers().isEmpty());
 }
 
 TEST_F(ScriptedDialogs, QueuedAnswersAreTakenInOrderByTheirKind)
