@@ -2,6 +2,8 @@
 
 #include <httptransfer.h>
 
+#include <QStringList>
+
 namespace app {
 
 // For tests only: PROSPECTRA_TEST_UNRESOLVABLE_HOSTS=name,name,... makes those host names fail to

@@ -3,7 +3,7 @@
 #include "seededrandom.h"
 
 #include <QFile>
-#include <QMap>
+#include <QSet>
 
 #include <algorithm>
 
@@ -84,15 +84,14 @@ void ZipPlaces::readZips(const QByteArray &csv)
             m_rows.append({f[0], f[1].toUpper(), f[2], f[3]});
     });
     std::sort(m_rows.begin(), m_rows.end(), [](const ZipPlace &a, const ZipPlace &b) { return a.zip < b.zip; });
-    QMap<QString, QStringList> counties; // by state, sorted
+    QHash<QString, QSet<QString>> counties; // by state
     for (const ZipPlace &row : std::as_const(m_rows)) {
         m_byState[row.state].append(&row);
         m_byCity[key(row.state, row.city)].append(&row);
-        QStringList &names = counties[row.state];
-        if (!names.contains(row.county)) names.append(row.county);
+        counties[row.state].insert(row.county);
     }
-    for (auto it = counties.begin(); it != counties.end(); ++it) {
-        QStringList names = it.value();
+    for (auto it = counties.cbegin(); it != counties.cend(); ++it) {
+        QStringList names(it.value().cbegin(), it.value().cend());
         names.sort();
         for (qsizetype i = 0; i < names.size(); ++i)
             m_countyCodes.insert(key(it.key(), names[i]),
