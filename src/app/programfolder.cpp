@@ -35,13 +35,14 @@ QString ProgramFolder::filePath(const QString &name) const
 
 bool ProgramFolder::seed(const QString &templates) const
 {
-    const QDir source(templates);
+    // Absolute, so the names found in it are relative to it (a relative folder gives them as they are).
+    const QDir source(QFileInfo(templates).absoluteFilePath());
     if (!source.exists()) {
         QDir().mkpath(m_path);
         return false;
     }
     QStringList missing;
-    QDirIterator it(templates, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(source.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString relative = source.relativeFilePath(it.next());
         if (!QFileInfo::exists(filePath(relative)))

@@ -108,6 +108,17 @@ TEST_F(Seeding, MissingOrEmptyFolderGetsEveryTemplateFile)
     }
 }
 
+TEST_F(Seeding, TemplatesNamedRelativeToTheWorkingFolder)
+{
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(templates.path() + "/labels"));
+    const ProgramFolder folder(homes.filePath("relative"));
+    EXPECT_TRUE(folder.seed(".."));
+    QDir::setCurrent(working);
+    EXPECT_EQ(readTestFile(folder.filePath("masterlist.mdb")), "master");
+    EXPECT_EQ(readTestFile(folder.filePath("labels/label1.bmp")), "picture");
+}
+
 TEST_F(Seeding, FolderGetsOnlyTheFilesItLacks)
 {
     // What a start killed half-way through seeding leaves: some files, the master database missing.
