@@ -37,7 +37,11 @@ QStringList Listing::values() const
     return {ln, fn, mi, gs, sn, stnum, stdir, stnam, ud, un, c, s, z, z4, p, ac};
 }
 
-DirectoryData::DirectoryData(DirectoryShape shape) : m_shape(shape) {}
+DirectoryData::DirectoryData(DirectoryShape shape) : m_shape(shape)
+{
+    // Read the places now, with the site, not while the first request waits for its page.
+    ZipPlaces::instance();
+}
 
 int DirectoryData::pageCount(const QString &areaCode, const QString &prefix5) const
 {
