@@ -7,7 +7,9 @@
 #include "preferencesdialog.h"
 #include "prefsfile.h"
 #include "serviceaddresses.h"
+#include "sessionfile.h"
 #include "statuswindow.h"
+#include "testhosts.h"
 #include "trayicon.h"
 #include "welcomewindow.h"
 
@@ -76,6 +78,18 @@ std::optional<qint64> countRecords(ui::DataSource *source)
     return count;
 }
 
+// The catalogue's spelling of a remembered table name, when the table is still there.
+std::optional<QString> existingTable(const QStringList &tables, const std::optional<QString> &name)
+{
+    if (!name)
+        return std::nullopt;
+    for (const QString &table : tables) {
+        if (table.compare(*name, Qt::CaseInsensitive) == 0)
+            return table;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 const QString GetNumbers::MasterName = QStringLiteral("masterlist.mdb");
@@ -89,6 +103,7 @@ GetNumbers::GetNumbers(ProgramFolder folder, bool autostart)
       m_geocode(std::make_unique<geocode::GeocodeRun>(*m_runHost))
 {
     m_transfer->setObjectName(QStringLiteral("Inet1"));
+    m_transfer->setHostLookup(unresolvableTestHosts());
     new ui::PaintLimiter(this);
     m_transferTextTimer = new QTimer(this);
     m_transferTextTimer->setSingleShot(true);
@@ -169,9 +184,10 @@ bool GetNumbers::load()
     m_preferences->applyOffsets();
     readServices();
 
+    QStringList tables;
     try {
         const db::Database master = db::Engine::instance().defaultWorkspace().openDatabase(masterPath());
-        const QStringList tables = userTableNames(master);
+        tables = userTableNames(master);
         c.listPicker->addItems(tables);
         c.prefixPicker->addItems(tables);
     } catch (const db::EngineError &error) {
@@ -181,12 +197,22 @@ bool GetNumbers::load()
 
     m_anchors = ui::recordAnchors(this, width(), height());
 
+    // The tables shown when the program last ran, when they are still there.
+    m_session = SessionFile(m_folder.filePath(SessionFile::FileName)).read();
+    const QString listTable = existingTable(tables, m_session.listTable).value_or(QStringLiteral("phonebook"));
+    const QString prefixTable =
+        existingTable(tables, m_session.prefixTable).value_or(QStringLiteral("prefixlist"));
+    if (m_session.manual)
+        (*m_session.manual ? c.manualMode : c.autoMode)->setChecked(true);
+    if (m_session.autoGeocode)
+        c.autoGeocode->setChecked(*m_session.autoGeocode);
+
     c.data1->setDatabaseName(masterPath());
     c.data2->setDatabaseName(masterPath());
-    c.listPicker->setEditText(QStringLiteral("phonebook"));
-    c.prefixPicker->setEditText(QStringLiteral("prefixlist"));
-    c.data2->setRecordSource(QStringLiteral("prefixlist"));
-    c.data1->setRecordSource(QStringLiteral("phonebook"));
+    c.listPicker->setEditText(listTable);
+    c.prefixPicker->setEditText(prefixTable);
+    c.data2->setRecordSource(prefixTable);
+    c.data1->setRecordSource(listTable);
     guarded([&] { c.data1->refresh(); });
     guarded([&] { c.data2->refresh(); });
     if (const std::optional<qint64> count = countRecords(c.data1))
@@ -202,7 +228,36 @@ bool GetNumbers::load()
     m_loaded = true;
     // The commands start in the state the shown tables allow.
     checkFields();
+    rememberSessionOnChange();
     return true;
+}
+
+void GetNumbers::rememberSessionOnChange()
+{
+    const MainControls &c = m_controls;
+    connect(c.data1, &ui::DataSource::reset, this, &GetNumbers::rememberSession);
+    connect(c.data2, &ui::DataSource::reset, this, &GetNumbers::rememberSession);
+    connect(c.manualMode, &QRadioButton::toggled, this, &GetNumbers::rememberSession);
+    connect(c.autoGeocode, &QCheckBox::toggled, this, &GetNumbers::rememberSession);
+}
+
+void GetNumbers::rememberSession()
+{
+    const MainControls &c = m_controls;
+    Session now = m_session;
+    // Only a table the grid could read is worth showing again.
+    if (c.data1->isOpen())
+        now.listTable = c.data1->recordSource();
+    if (c.data2->isOpen())
+        now.prefixTable = c.data2->recordSource();
+    now.manual = c.manualMode->isChecked();
+    now.autoGeocode = c.autoGeocode->isChecked();
+    if (m_help)
+        now.helpSize = m_help->size();
+    if (now == m_session)
+        return;
+    m_session = now;
+    SessionFile(m_folder.filePath(SessionFile::FileName)).write(m_session);
 }
 
 bool GetNumbers::checkFields()
@@ -519,7 +574,10 @@ void GetNumbers::showHelp()
 {
     if (!m_help) {
         m_help = new HelpWindow(m_folder.filePath(HelpWindow::FileName));
+        if (m_session.helpSize)
+            m_help->resize(*m_session.helpSize);
         ui::centreOn(m_help, this);
+        connect(m_help, &HelpWindow::resized, this, &GetNumbers::rememberSession);
     }
     m_help->show();
     m_help->raise();
@@ -583,11 +641,11 @@ void GetNumbers::compactRepair()
                                          QStringLiteral("This will close prospectra, and could take several "
                                                         "minutes.  Are you sure you want to continue?")))
         return;
-    // The compact program gets the file to itself.
+    // The compact program gets the file to itself, and starts the program again when it is done.
     m_controls.data1->closeDatabase();
     m_controls.data2->closeDatabase();
     QProcess::startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/prospectra-compact"),
-                            {masterPath()});
+                            {QStringLiteral("--restart"), QCoreApplication::applicationFilePath(), masterPath()});
     quit();
 }
 

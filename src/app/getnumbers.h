@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "maincontrols.h"
 #include "programfolder.h"
+#include "sessionfile.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -142,6 +143,9 @@ private:
     void compactRepair();
     void quit();
     void followWindowState();
+    // Keeps session.ini up to date with the tables shown, the mode, Auto Geocode and the help size.
+    void rememberSessionOnChange();
+    void rememberSession();
     void readServices();
     void showTransferState(const retrieval::TransferDisplay &display);
 
@@ -151,6 +155,7 @@ private:
     CommandControls m_commands;
     ui::AnchorRecord m_anchors;
     bool m_loaded = false;
+    Session m_session;
     bool m_retrievalReady = false;
     TrayIcon *m_tray;
     PreferencesDialog *m_preferences;

@@ -43,6 +43,8 @@ void HelpWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_text->setGeometry(rect());
+    if (isVisible())
+        emit resized();
 }
 
 } // namespace app

@@ -18,6 +18,10 @@ public:
     // The text shown for a help file: each item followed by a line break, or a note when it cannot be read.
     static QString helpText(const QString &helpFile);
 
+signals:
+    // The user gave the window another size.
+    void resized();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

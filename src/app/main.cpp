@@ -1,12 +1,16 @@
 // prospectra: the program. "autostart" is accepted; "--script FILE" (or "-") drives the windows from a
-// script of UI steps and ends with its outcome; "--step-timeout S" sets how long a step may wait.
+// script of UI steps and ends with its outcome; "--step-timeout S" sets how long a step may wait. The
+// compact program starts it again with the outcome of a compact-and-repair, which is then shown.
 #include "getnumbers.h"
 #include "programfolder.h"
+
+#include <compactoutcome.h>
 
 #include <automation.h>
 #include <dialogs.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -16,6 +20,7 @@ struct Arguments {
     bool autostart = false;
     QString script;
     int stepTimeoutSeconds = 0;
+    std::optional<compact::CompactOutcome> compacted;
     QString error;
 };
 
@@ -24,7 +29,15 @@ Arguments parseArguments(const QStringList &args)
     Arguments parsed;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
-        if (arg.toLower() == QLatin1String("autostart")) {
+        compact::CompactOutcome outcome;
+        if (const int taken = compact::CompactOutcome::parse(args, i, &outcome)) {
+            if (taken < 0) {
+                parsed.error = QStringLiteral("malformed compact outcome: ") + args.mid(i).join(QLatin1Char(' '));
+                break;
+            }
+            parsed.compacted = outcome;
+            i += taken - 1;
+        } else if (arg.toLower() == QLatin1String("autostart")) {
             parsed.autostart = true;
         } else if (arg == QLatin1String("--script") && i + 1 < args.size()) {
             parsed.script = args[++i];
@@ -80,6 +93,12 @@ int main(int argc, char **argv)
     if (!window.load())
         return 1;
     window.show();
+    if (args.compacted) {
+        // Said once the window is up, as the program's first message.
+        QTimer::singleShot(0, &window, [&window, message = args.compacted->message()] {
+            ui::Dialogs::instance().notice(&window, message);
+        });
+    }
     if (!runner)
         return QApplication::exec();
 

@@ -20,9 +20,10 @@ public:
     // The folder followed by a separator and the name.
     QString filePath(const QString &name) const;
 
-    // A missing or empty folder is created and filled with a copy of every template file; a folder that
-    // already holds files is left alone, and no existing file is ever overwritten. False when the folder
-    // could not be made or a file could not be copied.
+    // Adds a copy of every template file the folder lacks, creating the folder when it is missing; no
+    // existing file is ever overwritten. The copies are made in a folder beside it and moved into place,
+    // so a start killed half-way leaves each name either absent or whole, and the next start completes
+    // the folder. False when the folder could not be made or a file could not be copied.
     bool seed(const QString &templates) const;
 
 private:

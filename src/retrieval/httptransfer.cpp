@@ -113,6 +113,15 @@ void HttpTransfer::execute(const QString &url)
         return;
     }
     m_phase = Phase::Lookup;
+    if (m_hostLookup) {
+        if (std::optional<QList<QHostAddress>> addresses = m_hostLookup(m_url.host())) {
+            const quint64 serial = m_serial;
+            QTimer::singleShot(0, this, [this, serial, found = std::move(*addresses)] {
+                if (serial == m_serial && m_phase == Phase::Lookup) addressesFound(found);
+            });
+            return;
+        }
+    }
     const int id = QHostInfo::lookupHost(m_url.host(), this, &HttpTransfer::hostLookedUp);
     if (m_phase == Phase::Lookup) m_lookupId = id;
 }
@@ -206,11 +215,16 @@ void HttpTransfer::hostLookedUp(const QHostInfo &info)
 {
     if (m_phase != Phase::Lookup || (m_lookupId >= 0 && info.lookupId() != m_lookupId)) return;
     m_lookupId = -1;
-    if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+    addressesFound(info.error() == QHostInfo::NoError ? info.addresses() : QList<QHostAddress>());
+}
+
+void HttpTransfer::addressesFound(const QList<QHostAddress> &addresses)
+{
+    if (addresses.isEmpty()) {
         fail(Error::HostNotFound);
         return;
     }
-    m_addresses = info.addresses();
+    m_addresses = addresses;
     m_nextAddress = 0;
     m_phase = Phase::Connect;
     if (!report(Resolved) || !report(Connecting)) return;

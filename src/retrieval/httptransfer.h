@@ -7,6 +7,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+#include <optional>
+
 class QHostInfo;
 class QTcpSocket;
 class QTimer;
@@ -78,6 +81,12 @@ public:
     void setRequestTimeout(int ms);
     int requestTimeout() const { return m_timeoutMs; }
     void setMaxBodyBytes(qint64 bytes) { m_maxBody = bytes; }
+
+    // A host lookup of the owner's: the addresses of a name (an empty list when it does not resolve), or
+    // nothing to leave the name to the system's asynchronous lookup. Its answer is taken on the event
+    // loop, as the system's is.
+    using HostLookup = std::function<std::optional<QList<QHostAddress>>(const QString &host)>;
+    void setHostLookup(HostLookup lookup) { m_hostLookup = std::move(lookup); }
     qint64 maxBodyBytes() const { return m_maxBody; }
 
 signals:
@@ -104,6 +113,7 @@ private:
     void finish();
     void release();
     void hostLookedUp(const QHostInfo &info);
+    void addressesFound(const QList<QHostAddress> &addresses);
     void connectNext();
     void socketConnected();
     void socketWritten();
@@ -134,6 +144,7 @@ private:
     int m_status = 0;
     int m_timeoutMs = DefaultTimeoutMs;
     qint64 m_maxBody = DefaultMaxBodyBytes;
+    HostLookup m_hostLookup;
 };
 
 } // namespace retrieval

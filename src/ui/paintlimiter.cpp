@@ -1,13 +1,31 @@
 #include "paintlimiter.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QWidget>
 
 namespace ui {
 
-PaintLimiter::PaintLimiter(QWidget *window, int intervalMs)
-    : QObject(window), m_window(window), m_intervalMs(intervalMs)
+namespace {
+
+PaintLimiter::Clock monotonicClock()
+{
+    return [] {
+        static QElapsedTimer started = [] {
+            QElapsedTimer timer;
+            timer.start();
+            return timer;
+        }();
+        return started.elapsed();
+    };
+}
+
+} // namespace
+
+PaintLimiter::PaintLimiter(QWidget *window, int intervalMs, Clock clock)
+    : QObject(window), m_window(window), m_intervalMs(intervalMs),
+      m_clock(clock ? std::move(clock) : monotonicClock())
 {
     m_deferred.setSingleShot(true);
     connect(&m_deferred, &QTimer::timeout, this, [this] {
@@ -27,13 +45,15 @@ bool PaintLimiter::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_window || event->type() != QEvent::UpdateRequest)
         return false;
-    if (!m_sincePaint.isValid() || m_sincePaint.elapsed() >= m_intervalMs) {
-        m_sincePaint.start();
+    const qint64 now = m_clock();
+    const qint64 since = m_lastPaint ? now - *m_lastPaint : m_intervalMs;
+    if (since >= m_intervalMs) {
+        m_lastPaint = now;
         return false; // paint now
     }
     // Too soon: the window keeps its dirty regions and paints them when the interval is over.
     if (!m_deferred.isActive())
-        m_deferred.start(m_intervalMs - int(m_sincePaint.elapsed()));
+        m_deferred.start(int(m_intervalMs - since));
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+
+#include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -15,7 +17,10 @@ namespace ui {
 class PaintLimiter : public QObject
 {
 public:
-    PaintLimiter(QWidget *window, int intervalMs = 20);
+    // Milliseconds on a clock that never goes back; the default is the monotonic system clock.
+    using Clock = std::function<qint64()>;
+
+    PaintLimiter(QWidget *window, int intervalMs = 20, Clock clock = {});
     ~PaintLimiter() override;
 
 protected:
@@ -24,7 +29,8 @@ protected:
 private:
     QPointer<QWidget> m_window;
     int m_intervalMs;
-    QElapsedTimer m_sincePaint;
+    Clock m_clock;
+    std::optional<qint64> m_lastPaint;
     QTimer m_deferred;
 };
 

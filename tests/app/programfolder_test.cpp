@@ -108,14 +108,61 @@ TEST_F(Seeding, MissingOrEmptyFolderGetsEveryTemplateFile)
     }
 }
 
-TEST_F(Seeding, FolderWithFilesIsLeftAlone)
+TEST_F(Seeding, TemplatesNamedRelativeToTheWorkingFolder)
 {
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(templates.path() + "/labels"));
+    const ProgramFolder folder(homes.filePath("relative"));
+    EXPECT_TRUE(folder.seed(".."));
+    QDir::setCurrent(working);
+    EXPECT_EQ(readTestFile(folder.filePath("masterlist.mdb")), "master");
+    EXPECT_EQ(readTestFile(folder.filePath("labels/label1.bmp")), "picture");
+}
+
+TEST_F(Seeding, FolderGetsOnlyTheFilesItLacks)
+{
+    // What a start killed half-way through seeding leaves: some files, the master database missing.
     const ProgramFolder folder(homes.filePath("used"));
     writeTestFile(folder.filePath("welcome.txt"), "mine");
     ASSERT_TRUE(folder.seed(templates.path()));
     EXPECT_EQ(readTestFile(folder.filePath("welcome.txt")), "mine");
-    // No master database is put next to the user's files: start-up then reports the engine's error.
-    EXPECT_FALSE(QFile::exists(folder.filePath("masterlist.mdb")));
+    EXPECT_EQ(readTestFile(folder.filePath("masterlist.mdb")), "master");
+    EXPECT_EQ(readTestFile(folder.filePath("labels/label1.bmp")), "picture");
+
+    // A complete folder is left as it is, a changed file included.
+    writeTestFile(folder.filePath("masterlist.mdb"), "my lists");
+    ASSERT_TRUE(folder.seed(templates.path()));
+    EXPECT_EQ(readTestFile(folder.filePath("masterlist.mdb")), "my lists");
+}
+
+TEST_F(Seeding, NothingIsLeftBesideTheFolder)
+{
+    for (const QString &name : {QStringLiteral("fresh"), QStringLiteral("partly")}) {
+        const ProgramFolder folder(homes.filePath(name));
+        if (name == "partly")
+            writeTestFile(folder.filePath("welcome.txt"), "news");
+        ASSERT_TRUE(folder.seed(templates.path())) << name.toStdString();
+    }
+    EXPECT_EQ(QDir(homes.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"fresh", "partly"}));
+    EXPECT_EQ(QDir(homes.filePath("fresh")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"labels", "masterlist.mdb", "welcome.txt"}));
+}
+
+TEST_F(Seeding, AFileThatCannotBePlacedIsReportedAndTheOthersArePlaced)
+{
+    const ProgramFolder folder(homes.filePath("blocked"));
+    // A file where the template's folder should be.
+    writeTestFile(folder.filePath("labels"), "not a folder");
+    EXPECT_FALSE(folder.seed(templates.path()));
+    EXPECT_EQ(readTestFile(folder.filePath("masterlist.mdb")), "master");
+    EXPECT_EQ(readTestFile(folder.filePath("welcome.txt")), "news");
+    EXPECT_EQ(readTestFile(folder.filePath("labels")), "not a folder");
+
+    // Once the way is clear the next start adds what is still missing.
+    QFile::remove(folder.filePath("labels"));
+    EXPECT_TRUE(folder.seed(templates.path()));
+    EXPECT_EQ(readTestFile(folder.filePath("labels/label1.bmp")), "picture");
 }
 
 TEST_F(Seeding, MissingTemplatesLeaveAnEmptyFolder)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "qtprint.h"
 
@@ -23,7 +24,13 @@ struct ProgramRun {
     QString output; // standard output and error together
 };
 
-ProgramRun runProgram(const QString &program, const QString &home, const QByteArray &script)
+struct ProgramStart {
+    QString templates;     // none when empty
+    QStringList arguments; // before the script's
+};
+
+ProgramRun runProgram(const QString &program, const QString &home, const QByteArray &script,
+                      const ProgramStart &start = {})
 {
     QTemporaryDir scriptDir;
     const QString scriptPath = scriptDir.filePath("steps.scn");
@@ -36,11 +43,11 @@ ProgramRun runProgram(const QString &program, const QString &home, const QByteAr
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PROSPECTRA_HOME", home);
-    env.insert("PROSPECTRA_TEMPLATES", scriptDir.filePath("no templates"));
+    env.insert("PROSPECTRA_TEMPLATES", start.templates.isEmpty() ? scriptDir.filePath("no templates") : start.templates);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, {"--script", scriptPath, "--step-timeout", "5"});
+    process.start(program, start.arguments + QStringList{"--script", scriptPath, "--step-timeout", "5"});
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
@@ -142,4 +149,72 @@ TEST(StartUp, QuitDuringARetrievalEndsTheProgramWithWholePagesAndTheRowResumable
     const QString stored = "SELECT Count(*) FROM phonebook WHERE ac = '555'";
     EXPECT_EQ(MasterFixture::scalar(masterPath, stored).toInt(), expected);
     EXPECT_EQ(MasterFixture::scalar(masterPath, "SELECT Count(*) FROM prefixlist WHERE done").toInt(), 0);
+}
+
+TEST(StartUp, CompactHandsTheMasterDatabaseToTheCompactProgramToStartTheProgramAgain)
+{
+    // A stand-in compact program beside a copy of the program notes what it was asked.
+    QTemporaryDir bin;
+    const QString program = bin.filePath("prospectra");
+    ASSERT_TRUE(QFile::copy(PROSPECTRA_BIN, program));
+    writeTestFile(bin.filePath("prospectra-compact"), "#!/bin/sh\n"
+                                                      "printf '%s\\n' \"$@\" > \"$PROSPECTRA_HOME/asked.tmp\"\n"
+                                                      "mv \"$PROSPECTRA_HOME/asked.tmp\" \"$PROSPECTRA_HOME/asked.txt\"\n");
+    QFile::setPermissions(bin.filePath("prospectra-compact"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QTemporaryDir home;
+    MasterFixture::create(home.filePath("masterlist.mdb"));
+    const ProgramRun run = runProgram(program, home.path(),
+                                      "answer Yes\n"
+                                      "menu GetNumbers \"Tools>Compact/Repair Database\"\n"
+                                      "wait 20000\n");
+    EXPECT_TRUE(run.output.contains("The program ended before the script finished.")) << run.output.toStdString();
+
+    QFile asked(home.filePath("asked.txt"));
+    for (int i = 0; i < 200 && !asked.exists(); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(asked.open(QIODevice::ReadOnly)) << "the compact program was not started";
+    EXPECT_EQ(QString::fromUtf8(asked.readAll()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{"--restart", program, home.filePath("masterlist.mdb")}));
+}
+
+TEST(StartUp, TheOutcomeOfACompactIsToldWhenTheProgramStartsAgain)
+{
+    const struct {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{"--compacted", "3145728", "1048576"},
+         "Compact/Repair finished: the master database was 3,072 KB and is now 1,024 KB."},
+        {{"--compact-failed", "3049", "Unrecognized database format 'x.mdb'."},
+         "Compact/Repair failed; the master database was left as it was.  Error 3049: Unrecognized database "
+         "format 'x.mdb'."},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir home;
+        MasterFixture::create(home.filePath("masterlist.mdb"));
+        const ProgramRun run = runProgram(PROSPECTRA_BIN, home.path(),
+                                          "expect-message \"" + c.message.toUtf8() + "\"\n"
+                                          "expect GetNumbers/Label3 text RecCount:3\n",
+                                          {{}, c.arguments});
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    }
+    // A malformed outcome is refused like any unknown argument.
+    QTemporaryDir home;
+    const ProgramRun run = runProgram(PROSPECTRA_BIN, home.path(), "", {{}, {"--compacted", "lots"}});
+    EXPECT_EQ(run.exitCode, 2) << run.output.toStdString();
+}
+
+TEST(StartUp, AFolderLeftHalfSeededIsCompletedAndKeepsItsFiles)
+{
+    // What a first start killed while copying leaves: some files, no master database.
+    QTemporaryDir home;
+    writeTestFile(home.filePath("welcome.txt"), "mine");
+    const ProgramRun run = runProgram(PROSPECTRA_BIN, home.path(),
+                                      "expect GetNumbers/Combo1 text phonebook\n"
+                                      "expect GetNumbers/Label3 text RecCount:0\n"
+                                      "sql masterlist.mdb \"SELECT IIf(Count(*) > 0, 'filled', 'empty') FROM USA\" filled\n",
+                                      {PROSPECTRA_TEMPLATES_DIR, {}});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(readTestFile(home.filePath("welcome.txt")), "mine");
+    EXPECT_TRUE(QFile::exists(home.filePath("labels.mdb")));
 }

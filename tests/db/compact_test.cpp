@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
+#include <QFileInfo>
 
 #include <functional>
 #include <memory>
@@ -217,5 +219,67 @@ TEST(Compact, ToolSaysHowItWent)
         const QString out = QString::fromUtf8(tool.readAllStandardOutput());
         EXPECT_TRUE(out.startsWith(c.start)) << out.toStdString();
         EXPECT_EQ(out.count('\n'), 1) << out.toStdString();
+    }
+}
+
+// Started by the program, the tool waits for the program to let go of the file, then starts it again
+// with the outcome on its command line.
+TEST(Compact, ToolStartsTheProgramAgainWithTheOutcome)
+{
+    TempFolder tmp;
+    const QString good = tmp.path("masterlist.mdb");
+    makeThinnedList(good);
+    const qint64 sizeBefore = QFileInfo(good).size();
+    const QString text = tmp.path("notes.mdb");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a database");
+    }
+    // A stand-in program notes the arguments it was started with.
+    const QString program = tmp.path("prospectra");
+    {
+        QFile file(program);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\"\nmv \"$0.tmp\" \"$0.started\"\n");
+    }
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto startedWith = [&]() -> QStringList {
+        QFile started(program + ".started");
+        for (int i = 0; i < 200 && !started.exists(); ++i)
+            QThread::msleep(50);
+        if (!started.open(QIODevice::ReadOnly))
+            return {"<not started>"};
+        const QStringList args = QString::fromUtf8(started.readAll()).split('\n', Qt::SkipEmptyParts);
+        started.remove();
+        return args;
+    };
+    {
+        // The program still has the file open for a moment after it starts the tool.
+        auto holder = std::make_unique<Database>(workspace().openDatabase(good));
+        QProcess tool;
+        tool.start(PROSPECTRA_COMPACT, {"--restart", program, good});
+        ASSERT_TRUE(tool.waitForStarted());
+        QThread::msleep(300);
+        holder.reset();
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardOutput().toStdString();
+        const QStringList args = startedWith();
+        ASSERT_EQ(args.size(), 3) << args.join(' ').toStdString();
+        EXPECT_EQ(args[0], "--compacted");
+        EXPECT_EQ(args[1].toLongLong(), sizeBefore);
+        EXPECT_EQ(args[2].toLongLong(), QFileInfo(good).size());
+        EXPECT_LT(QFileInfo(good).size(), sizeBefore);
+    }
+    {
+        QProcess tool;
+        tool.start(PROSPECTRA_COMPACT, {"--restart", program, text});
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 1);
+        const QStringList args = startedWith();
+        ASSERT_EQ(args.size(), 3) << args.join(' ').toStdString();
+        EXPECT_EQ(args[0], "--compact-failed");
+        EXPECT_EQ(args[1], "3049");
+        EXPECT_FALSE(args[2].isEmpty());
     }
 }

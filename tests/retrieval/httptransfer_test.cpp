@@ -115,7 +115,15 @@ public: // the case table reaches the helpers
     {
         ASSERT_TRUE(m_server.listen()) << qPrintable(m_server.errorString());
         m_server.router().add(QStringLiteral("/fixed/"), std::make_unique<FixedPages>(m_pages));
+        // Host names are the test's own, so no case waits on the machine's name service.
+        m_transfer.setHostLookup([this](const QString &host) -> std::optional<QList<QHostAddress>> {
+            ++m_lookups;
+            if (host == QLatin1String(SiteHost)) return QList<QHostAddress>{QHostAddress::LocalHost};
+            if (host.endsWith(QLatin1String(".invalid"))) return QList<QHostAddress>();
+            return std::nullopt;
+        });
     }
+    static constexpr const char *SiteHost = "sample-site.test";
     QString fixed(const QString &name, const QByteArray &body)
     {
         m_pages.insert(QStringLiteral("/fixed/") + name, body);
@@ -136,6 +144,7 @@ public: // the case table reaches the helpers
     QHash<QString, QByteArray> m_pages;
     simulator::Server m_server;
     HttpTransfer m_transfer;
+    int m_lookups = 0;
 };
 
 struct TransferCase {
@@ -187,6 +196,11 @@ const TransferCase transferCases[] = {
      0,
      "",
      E::HostNotFound},
+    {"HostNamedByTheLookup",
+     [](auto &t) {
+         return t.fixed("named", page).replace(QStringLiteral("127.0.0.1"), QLatin1String(HttpTransferTest::SiteHost));
+     },
+     allStates, 200, page, E::None},
     {"NotHttp", [](auto &) { return QStringLiteral("ftp://127.0.0.1/x"); }, {1, 11}, 0, "", E::BadUrl},
     {"TimedOutWaitingForBody", [](auto &t) { return t.directory("001"); }, failedReading, 200, "",
      E::TimedOut, HttpTransfer::DefaultMaxBodyBytes, 300},
@@ -262,6 +276,30 @@ TEST_P(TransferCases, ReportsStatesAndBody)
 
 INSTANTIATE_TEST_SUITE_P(, TransferCases, ::testing::ValuesIn(transferCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HttpTransferTest, LookupAnswersComeOnTheEventLoopAndOnlyForTheLatestRequest)
+{
+    QList<int> states;
+    QObject::connect(&m_transfer, &HttpTransfer::stateChanged, &m_transfer,
+                     [&](int state) { states << state; });
+    m_transfer.execute(QStringLiteral("http://no-such-host.invalid/x"));
+    EXPECT_EQ(states, QList<int>{HttpTransfer::Resolving}); // the rest follows later, as a real lookup
+    EXPECT_TRUE(m_transfer.stillExecuting());
+    // A request started meanwhile hears nothing of the first one's lookup.
+    const Result result =
+        run(m_transfer, fixed("latest", page).replace(QStringLiteral("127.0.0.1"), QLatin1String(SiteHost)));
+    EXPECT_EQ(states, QList<int>{1} + allStates);
+    EXPECT_EQ(result.body, page);
+    EXPECT_EQ(m_lookups, 2);
+
+    // A cancelled lookup reports nothing more.
+    states.clear();
+    m_transfer.execute(QStringLiteral("http://no-such-host.invalid/x"));
+    m_transfer.cancel();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(states, QList<int>{HttpTransfer::Resolving});
+    EXPECT_EQ(m_transfer.error(), E::None);
+}
 
 TEST_F(HttpTransferTest, AsksForTheAddressGiven)
 {

@@ -64,6 +64,11 @@ protected:
         ASSERT_TRUE(m_server.listen()) << qPrintable(m_server.errorString());
         m_server.router().add(QStringLiteral("/empty"), std::make_unique<EmptyPage>());
         m_transfer.setObjectName(QStringLiteral("Inet1"));
+        // A name that never resolves, answered at once whatever the machine's name service does.
+        m_transfer.setHostLookup([](const QString &host) -> std::optional<QList<QHostAddress>> {
+            if (host.endsWith(QLatin1String(".invalid"))) return QList<QHostAddress>();
+            return std::nullopt;
+        });
         QObject::connect(&m_fetcher, &PageFetcher::displayChanged, &m_fetcher,
                          [this](const TransferDisplay &display) { m_displays << display; });
     }

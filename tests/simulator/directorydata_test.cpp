@@ -2,7 +2,7 @@
 #include "directorydata.h"
 #include "directoryshape.h"
 #include "listinglink.h"
-#include "namepools.h"
+#include "zipplaces.h"
 #include "testclient.h"
 
 #include <QRegularExpression>
@@ -96,8 +96,10 @@ TEST(DirectoryData, ListingsAreConsistentWithTheRequestAndVaried)
     const auto note = [&](bool condition, const char *what) {
         if (condition) seen.insert(QString::fromLatin1(what));
     };
+    const simulator::ZipPlaces &places = simulator::ZipPlaces::instance();
     for (const QString &ac : {QStringLiteral("212"), QStringLiteral("617"), QStringLiteral("555")}) {
-        const simulator::Area &area = simulator::areaFor(ac.toLatin1());
+        const QList<const simulator::ZipPlace *> &candidates = places.candidates(ac.toLatin1(), "732");
+        ASSERT_FALSE(candidates.isEmpty()) << qPrintable(ac);
         for (int suffix = 0; suffix < 100; ++suffix) {
             const QString p5 = prefix5(732, suffix);
             for (int page = 1; page <= data.pageCount(ac, p5); ++page) {
@@ -105,9 +107,11 @@ TEST(DirectoryData, ListingsAreConsistentWithTheRequestAndVaried)
                     ASSERT_EQ(l.ac, ac);
                     ASSERT_TRUE(l.p.isEmpty() || (allDigits(l.p, 7) && l.p.startsWith(p5)))
                         << qPrintable(l.p);
-                    ASSERT_EQ(l.c, QString::fromLatin1(area.city));
-                    ASSERT_EQ(l.s, QString::fromLatin1(area.state));
-                    ASSERT_TRUE(allDigits(l.z, 5) && l.z.startsWith(QString::fromLatin1(area.zip3)))
+                    const simulator::ZipPlace &place = places.place(l.z);
+                    ASSERT_EQ(place.zip, l.z);
+                    ASSERT_EQ(l.c, place.city);
+                    ASSERT_EQ(l.s, place.state);
+                    ASSERT_TRUE(std::find(candidates.begin(), candidates.end(), &place) != candidates.end())
                         << qPrintable(l.z);
                     ASSERT_TRUE(l.z4.isEmpty() || allDigits(l.z4, 4));
                     ASSERT_TRUE(l.stnum == u" " ||

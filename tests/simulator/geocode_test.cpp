@@ -216,7 +216,8 @@ TEST_F(GeocodeTest, PlaceFollowsTheZipCode)
         {"10012", "NEW YORK", "NY", "36"},
         {"60614", "CHICAGO", "IL", "17"},
         {"99501", "ANCHORAGE", "AK", "02"},
-        {"02134-1234", "BOSTON", "MA", "25"},
+        {"02134-1234", "ALLSTON", "MA", "25"},
+        {"07302", "JERSEY CITY", "NJ", "34"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.zip);
@@ -241,6 +242,15 @@ TEST_F(GeocodeTest, PlaceFollowsTheZipCode)
         EXPECT_EQ(other->tract, one->tract);
     }
     EXPECT_GT(neighbours, 20);
+    // ZIP codes of one county share its code and metropolitan area; another county has another code.
+    const auto hoboken = GeocodeData::lookup(foundStreet(QStringLiteral("07030")), QStringLiteral("07030"));
+    const auto jerseyCity = GeocodeData::lookup(foundStreet(QStringLiteral("07302")), QStringLiteral("07302"));
+    const auto hackensack = GeocodeData::lookup(foundStreet(QStringLiteral("07601")), QStringLiteral("07601"));
+    ASSERT_TRUE(hoboken && jerseyCity && hackensack);
+    EXPECT_EQ(hoboken->countyCode, jerseyCity->countyCode); // both Hudson
+    EXPECT_NE(hackensack->countyCode, jerseyCity->countyCode); // Bergen
+    if (hoboken->msaCode != u"N/A" && jerseyCity->msaCode != u"N/A")
+        EXPECT_EQ(hoboken->msaCode, jerseyCity->msaCode);
     for (const char *zip : {"1234", "123456", "ABCDE", ""})
         EXPECT_FALSE(GeocodeData::lookup(QStringLiteral("12 MAIN ST"), QString::fromLatin1(zip))) << zip;
 }

@@ -1,6 +1,7 @@
 #include "directorydata.h"
 
 #include "namepools.h"
+#include "zipplaces.h"
 #include "seededrandom.h"
 
 namespace simulator
@@ -36,7 +37,11 @@ QStringList Listing::values() const
     return {ln, fn, mi, gs, sn, stnum, stdir, stnam, ud, un, c, s, z, z4, p, ac};
 }
 
-DirectoryData::DirectoryData(DirectoryShape shape) : m_shape(shape) {}
+DirectoryData::DirectoryData(DirectoryShape shape) : m_shape(shape)
+{
+    // Read the places now, with the site, not while the first request waits for its page.
+    ZipPlaces::instance();
+}
 
 int DirectoryData::pageCount(const QString &areaCode, const QString &prefix5) const
 {
@@ -86,10 +91,13 @@ Listing DirectoryData::listing(const QString &areaCode, const QString &prefix5, 
         l.un = QString::number(1 + random.below(20));
         if (random.chance(50)) l.un += QChar(u'A' + random.below(6));
     }
-    const Area &area = areaFor(ac);
-    l.c = QString::fromLatin1(area.city);
-    l.s = QString::fromLatin1(area.state);
-    l.z = QString::fromLatin1(area.zip3) + QStringLiteral("%1").arg(1 + random.below(40), 2, 10, QChar(u'0'));
+    const QList<const ZipPlace *> &places = ZipPlaces::instance().candidates(ac, prefix5.left(3).toLatin1());
+    if (!places.isEmpty()) {
+        const ZipPlace &place = *places[random.below(int(places.size()))];
+        l.c = place.city;
+        l.s = place.state;
+        l.z = place.zip;
+    }
     l.z4 = random.chance(15) ? QString() : digits(random, 4);
     l.p = random.chance(8) ? QString() : prefix5 + digits(random, 2);
     l.ac = areaCode;

@@ -1,7 +1,7 @@
 #include "geocodeplaces.h"
 
-#include "namepools.h"
 #include "seededrandom.h"
+#include "zipplaces.h"
 
 namespace simulator
 {
@@ -22,16 +22,8 @@ const StateCode stateCodes[] = {
     {"NV", "32"}, {"NH", "33"}, {"NJ", "34"}, {"NM", "35"}, {"NY", "36"}, {"NC", "37"}, {"ND", "38"},
     {"OH", "39"}, {"OK", "40"}, {"OR", "41"}, {"PA", "42"}, {"RI", "44"}, {"SC", "45"}, {"SD", "46"},
     {"TN", "47"}, {"TX", "48"}, {"UT", "49"}, {"VT", "50"}, {"VA", "51"}, {"WA", "53"}, {"WV", "54"},
-    {"WI", "55"}, {"WY", "56"},
+    {"WI", "55"}, {"WY", "56"}, {"AS", "60"}, {"GU", "66"}, {"MH", "68"}, {"MP", "69"}, {"PR", "72"}, {"VI", "78"},
 };
-
-const Area &areaForZip3(QByteArrayView zip3)
-{
-    for (const Area &area : knownAreas())
-        if (zip3 == QByteArrayView(area.zip3)) return area;
-    SeededRandom random({"zip area", zip3});
-    return random.pick(knownAreas());
-}
 
 } // namespace
 
@@ -44,18 +36,16 @@ QString stateCodeFor(const QString &abbreviation)
 
 GeocodePlace placeForZip(const QString &zip5)
 {
-    const QByteArray zip = zip5.toLatin1();
-    const Area &area = areaForZip3(zip.left(3));
+    const ZipPlaces &places = ZipPlaces::instance();
+    const ZipPlace &row = places.place(zip5);
     GeocodePlace place;
-    place.city = QString::fromLatin1(area.city);
-    place.stateAbbreviation = QString::fromLatin1(area.state);
+    place.city = row.city;
+    place.stateAbbreviation = row.state;
     place.stateCode = stateCodeFor(place.stateAbbreviation);
-
-    // County codes are mostly odd; a ZIP code lies in one county.
-    SeededRandom county({"county", zip});
-    place.countyCode = QStringLiteral("%1").arg(1 + 2 * county.below(100), 3, 10, QChar(u'0'));
-    // Metropolitan area codes are multiples of 40 from 0040 to 9360; 9999 is never one.
-    SeededRandom msa({"msa", QByteArrayView(area.city), QByteArrayView(area.state)});
+    place.countyCode = places.countyCode(row);
+    // Metropolitan area codes are multiples of 40 from 0040 to 9360; 9999 is never one. A county lies in
+    // one area.
+    SeededRandom msa({"msa", place.stateAbbreviation.toLatin1(), row.county.toUtf8()});
     place.msaCode = QStringLiteral("%1").arg(40 * (1 + msa.below(234)), 4, 10, QChar(u'0'));
     return place;
 }

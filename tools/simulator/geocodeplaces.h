@@ -14,9 +14,9 @@ struct GeocodePlace {
     QString msaCode;    // four digits; the area's metropolitan area
 };
 
-// The place of a five-digit ZIP code: the directory's area whose three-digit ZIP prefix it shares, or
-// for other prefixes one of those areas, always the same one. The county and MSA follow from the ZIP
-// code and the area.
+// The place of a five-digit ZIP code: its row of the ZIP table the directory's listings are drawn from
+// (for a code the table lacks, the nearest code below it). The county code and MSA follow from the
+// row's county, so the ZIP codes of one county share them.
 GeocodePlace placeForZip(const QString &zip5);
 
 // The two-digit numeric code of a state abbreviation; empty when unknown.

@@ -1,6 +1,5 @@
 #include "namepools.h"
 
-#include "seededrandom.h"
 
 namespace simulator
 {
@@ -40,22 +39,6 @@ const char *const streets[] = {
 
 const char *const unitDesignators[] = {"APT", "APT", "APT", "UNIT", "STE", "LOT", "RM"};
 
-const Area areas[] = {
-    {"201", "JERSEY CITY", "NJ", "073"},    {"202", "WASHINGTON", "DC", "200"},
-    {"206", "SEATTLE", "WA", "981"},        {"212", "NEW YORK", "NY", "100"},
-    {"213", "LOS ANGELES", "CA", "900"},    {"214", "DALLAS", "TX", "752"},
-    {"215", "PHILADELPHIA", "PA", "191"},   {"303", "DENVER", "CO", "802"},
-    {"305", "MIAMI", "FL", "331"},          {"312", "CHICAGO", "IL", "606"},
-    {"313", "DETROIT", "MI", "482"},        {"404", "ATLANTA", "GA", "303"},
-    {"415", "SAN FRANCISCO", "CA", "941"},  {"504", "NEW ORLEANS", "LA", "701"},
-    {"602", "PHOENIX", "AZ", "850"},        {"612", "MINNEAPOLIS", "MN", "554"},
-    {"617", "BOSTON", "MA", "021"},         {"702", "LAS VEGAS", "NV", "891"},
-    {"713", "HOUSTON", "TX", "770"},        {"718", "BROOKLYN", "NY", "112"},
-    {"801", "SALT LAKE CITY", "UT", "841"}, {"813", "TAMPA", "FL", "336"},
-    {"816", "KANSAS CITY", "MO", "641"},    {"907", "ANCHORAGE", "AK", "995"},
-    {"919", "RALEIGH", "NC", "276"},        {"808", "HONOLULU", "HI", "968"},
-};
-
 } // namespace
 
 std::span<const char *const> NamePools::surnames()
@@ -81,19 +64,6 @@ std::span<const char *const> NamePools::streets()
 std::span<const char *const> NamePools::unitDesignators()
 {
     return ::simulator::unitDesignators;
-}
-
-std::span<const Area> knownAreas()
-{
-    return areas;
-}
-
-const Area &areaFor(QByteArrayView areaCode)
-{
-    for (const Area &area : areas)
-        if (areaCode == QByteArrayView(area.areaCode)) return area;
-    SeededRandom random({"area", areaCode});
-    return random.pick(knownAreas());
 }
 
 } // namespace simulator

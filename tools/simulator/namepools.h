@@ -18,16 +18,4 @@ struct NamePools {
     static std::span<const char *const> unitDesignators();
 };
 
-// City, state and the first three ZIP digits of an area code.
-struct Area {
-    const char *areaCode;
-    const char *city;
-    const char *state;
-    const char *zip3;
-};
-
-// The area of a known area code; any other code gets one of the known areas, always the same one.
-const Area &areaFor(QByteArrayView areaCode);
-std::span<const Area> knownAreas();
-
 } // namespace simulator
