@@ -109,6 +109,8 @@ void StatusWindow::setButtonCaption(const QString &caption)
 void StatusWindow::showForRun()
 {
     ui::runFlags().statusInUse = true;
+    // A window the last run left reading "OK" (a retrieval that went on to geocode) stops this one.
+    m_button->setText(QStringLiteral("Stop"));
     ui::centreOn(this, m_mainWindow);
     show();
 }

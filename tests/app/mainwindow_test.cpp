@@ -250,6 +250,11 @@ TEST_F(MainWindow, StatusWindowIsMirroredAndCarriesTheBusyMark)
     EXPECT_TRUE(again->isHidden());
     EXPECT_EQ(again->findChild<QPushButton *>("Command1")->text(), "Stop");
     EXPECT_TRUE(control("Image4")->isHidden());
+
+    // A run that takes over a window still reading "OK" shows Stop.
+    again->setButtonCaption("OK");
+    again->showForRun();
+    EXPECT_EQ(again->findChild<QPushButton *>("Command1")->text(), "Stop");
 }
 
 TEST_F(MainWindow, StatusWindowIsKeptAboveTheMainWindow)
