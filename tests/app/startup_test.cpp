@@ -67,6 +67,15 @@ QString openError(const QString &path)
     return QStringLiteral("<opened>");
 }
 
+// Answers Yes to Tools > Compact/Repair Database; the program is to end long before the pause is over.
+ProgramRun compactRepair(const QString &program, const QString &home)
+{
+    return runProgram(program, home,
+                      "answer Yes\n"
+                      "menu GetNumbers \"Tools>Compact/Repair Database\"\n"
+                      "wait 20000\n");
+}
+
 } // namespace
 
 TEST(StartUp, MasterDatabaseThatCannotBeOpenedEndsTheProgram)
@@ -100,10 +109,7 @@ TEST(StartUp, CompactEndsTheProgramEvenWithoutTheCompactProgram)
     ASSERT_TRUE(QFile::copy(PROSPECTRA_BIN, program));
     QTemporaryDir home;
     MasterFixture::create(home.filePath("masterlist.mdb"));
-    const ProgramRun run = runProgram(program, home.path(),
-                               "answer Yes\n"
-                               "menu GetNumbers \"Tools>Compact/Repair Database\"\n"
-                               "wait 20000\n");
+    const ProgramRun run = compactRepair(program, home.path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.output.contains("message: This will close prospectra, and could take several minutes.  "
                                     "Are you sure you want to continue? -> Yes"))
@@ -163,10 +169,7 @@ TEST(StartUp, CompactHandsTheMasterDatabaseToTheCompactProgramToStartTheProgramA
     QFile::setPermissions(bin.filePath("prospectra-compact"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QTemporaryDir home;
     MasterFixture::create(home.filePath("masterlist.mdb"));
-    const ProgramRun run = runProgram(program, home.path(),
-                                      "answer Yes\n"
-                                      "menu GetNumbers \"Tools>Compact/Repair Database\"\n"
-                                      "wait 20000\n");
+    const ProgramRun run = compactRepair(program, home.path());
     EXPECT_TRUE(run.output.contains("The program ended before the script finished.")) << run.output.toStdString();
 
     QFile asked(home.filePath("asked.txt"));

@@ -141,6 +141,8 @@ protected:
         return *m_hostHolder;
     }
 
+    void lockDuringARun(DatabaseLock &lock, int holdMs);
+
     void addPrefix(const QString &ac, const QString &pre, bool done, const QString &xx = QString(),
                    const QString &page = QString())
     {
@@ -544,18 +546,24 @@ constexpr int LongerThanTheEngineWaitsMs = 7500;
 
 } // namespace
 
-TEST_F(RetrievalRunTest, ABusyDatabaseDelaysAPageButNeverLosesIt)
+// An automatic run of 503-321 (two pages a suffix, fifteen listings) during which another program takes
+// the database at the 41st request (suffix 13, page 2) and holds it for holdMs.
+void RetrievalRunTest::lockDuringARun(DatabaseLock &lock, int holdMs)
 {
-    // Another program holds the database from the 41st request (suffix 13, page 2) on, for a while.
     m_server.setShape(simulator::DirectoryShape::fixed(2, 5));
     addPrefix("503", "321", false);
     host().automatic = true;
-    DatabaseLock lock(m_dir.filePath("masterlist.mdb"));
-    host().onRequest = [&](int requests) {
+    host().onRequest = [&lock, holdMs](int requests) {
         if (requests == 41) {
-            ASSERT_TRUE(lock.take(LongerThanTheEngineWaitsMs));
+            ASSERT_TRUE(lock.take(holdMs));
         }
     };
+}
+
+TEST_F(RetrievalRunTest, ABusyDatabaseDelaysAPageButNeverLosesIt)
+{
+    DatabaseLock lock(m_dir.filePath("masterlist.mdb"));
+    lockDuringARun(lock, LongerThanTheEngineWaitsMs);
     EXPECT_EQ(RetrievalRun(host()).start(), RunEnd::Finished);
     lock.release();
     EXPECT_TRUE(lock.heldToTheEnd());
@@ -573,15 +581,8 @@ TEST_F(RetrievalRunTest, ABusyDatabaseDelaysAPageButNeverLosesIt)
 
 TEST_F(RetrievalRunTest, AStopWhileTheDatabaseIsBusyKeepsThePlaceBeforeThePageNotStored)
 {
-    m_server.setShape(simulator::DirectoryShape::fixed(2, 5));
-    addPrefix("503", "321", false);
-    host().automatic = true;
     DatabaseLock lock(m_dir.filePath("masterlist.mdb"));
-    host().onRequest = [&](int requests) {
-        if (requests == 41) {
-            ASSERT_TRUE(lock.take(60000));
-        }
-    };
+    lockDuringARun(lock, 60000);
     // The user stops the run while it waits to store the page.
     host().onLine2 = [](const QString &text) {
         if (text == DatabaseBusyText)
