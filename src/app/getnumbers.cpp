@@ -90,6 +90,13 @@ std::optional<QString> existingTable(const QStringList &tables, const std::optio
     return std::nullopt;
 }
 
+// Shows text in the picker with the entry of that text current, so its list opens on it.
+void showPickerText(QComboBox *picker, const QString &text)
+{
+    picker->setCurrentIndex(picker->findText(text, Qt::MatchExactly));
+    picker->setEditText(text);
+}
+
 } // namespace
 
 const QString GetNumbers::MasterName = QStringLiteral("masterlist.mdb");
@@ -209,8 +216,8 @@ bool GetNumbers::load()
 
     c.data1->setDatabaseName(masterPath());
     c.data2->setDatabaseName(masterPath());
-    c.listPicker->setEditText(listTable);
-    c.prefixPicker->setEditText(prefixTable);
+    showPickerText(c.listPicker, listTable);
+    showPickerText(c.prefixPicker, prefixTable);
     c.data2->setRecordSource(prefixTable);
     c.data1->setRecordSource(listTable);
     guarded([&] { c.data1->refresh(); });
@@ -292,7 +299,7 @@ void GetNumbers::showListTable(const QString &name)
 {
     const MainControls &c = m_controls;
     ui::setBusyPointer();
-    c.listPicker->setEditText(name);
+    showPickerText(c.listPicker, name);
     c.data1->setRecordSource(name);
     // A name that is no readable table leaves the grid empty and no count; the check disables retrieval.
     c.recordCount->clear();
@@ -311,7 +318,7 @@ void GetNumbers::pickPrefixTable(int index)
     ui::setBusyPointer();
     checkFields();
     const QString name = c.prefixPicker->itemText(index);
-    c.prefixPicker->setEditText(name);
+    showPickerText(c.prefixPicker, name);
     c.data2->setRecordSource(name);
     readPrefixTable();
     checkFields();
@@ -364,8 +371,7 @@ void refillPicker(QComboBox *picker, const QStringList &tables)
     const QSignalBlocker quiet(picker);
     picker->clear();
     picker->addItems(tables);
-    picker->setCurrentIndex(picker->findText(text, Qt::MatchExactly));
-    picker->setEditText(text);
+    showPickerText(picker, text);
 }
 
 } // namespace

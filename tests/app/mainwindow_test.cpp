@@ -69,6 +69,9 @@ TEST_F(MainWindow, LoadShowsTheDefaultTables)
     EXPECT_EQ(items(control<QComboBox>("Combo2")), tables);
     EXPECT_EQ(control<QComboBox>("Combo1")->currentText(), "phonebook");
     EXPECT_EQ(control<QComboBox>("Combo2")->currentText(), "prefixlist");
+    // Their lists open on the tables shown.
+    EXPECT_EQ(control<QComboBox>("Combo1")->currentIndex(), 3);
+    EXPECT_EQ(control<QComboBox>("Combo2")->currentIndex(), 4);
     EXPECT_EQ(text("Label3"), "RecCount:3");
     EXPECT_EQ(data2Caption(), "RecCount:2");
     EXPECT_EQ(control<ui::DataGrid>("DBGrid1")->model()->rowCount(), 3);
