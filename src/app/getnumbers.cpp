@@ -542,7 +542,20 @@ void GetNumbers::showTransferState(const retrieval::TransferDisplay &display)
 
 void GetNumbers::retrieveClicked()
 {
-    runToEnd([this] { m_retrieval->start(); });
+    runToEnd([this] {
+        // The listings a run stored show at once; one that went on to geocode shows its own report.
+        switch (m_retrieval->start()) {
+        case retrieval::RunEnd::Finished:
+        case retrieval::RunEnd::ListFinished:
+        case retrieval::RunEnd::Stopped:
+        case retrieval::RunEnd::TransferBusy:
+            if (!m_closing)
+                rereadListRows();
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 void GetNumbers::runToEnd(const std::function<void()> &run)
@@ -720,10 +733,14 @@ void GetNumbers::followWindowState()
             show();
     }
     ui::applyAnchors(this, m_anchors);
-    const MainControls &c = m_controls;
-    guarded([&] { c.data1->refresh(); });
-    guarded([&] { c.grid1->refresh(); });
-    guarded([&] { c.grid2->refresh(); });
+    rereadListRows();
+    guarded([&] { m_controls.grid2->refresh(); });
+}
+
+void GetNumbers::rereadListRows()
+{
+    guarded([&] { m_controls.data1->refresh(); });
+    guarded([&] { m_controls.grid1->refresh(); });
 }
 
 } // namespace app

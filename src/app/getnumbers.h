@@ -126,6 +126,8 @@ private:
     // Re-reads the prefix list table shown in the lower grid, with its count.
     void readPrefixTable();
     void refreshListTable();
+    // Reads the list view's rows again (Data1 and its grid), leaving the count label alone.
+    void rereadListRows();
     void showListTable(const QString &name);
     void showListCount();
     void newListTable();
