@@ -2,6 +2,7 @@
 
 #include "sql/functions.h"
 #include "sqliteerror.h"
+#include "valuecodec.h"
 
 #include <sqlite3.h>
 
@@ -76,6 +77,9 @@ void Statement::bind(int index, const QVariant &value)
         sqlite3_bind_blob64(m_stmt, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
         return;
     }
+    case QMetaType::QDateTime:
+        bindText(index, formatStoredDate(value.toDateTime()));
+        return;
     default:
         bindText(index, value.toString());
     }

@@ -121,6 +121,11 @@ QString formatStoredDate(const QDateTime &value)
     return QString::fromLatin1(text, 19);
 }
 
+QDateTime wallClock(QDate date, QTime time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QDateTime parseStoredDate(const QString &text)
 {
     // Fast path for the stored form; other shapes go through the general parser.
@@ -134,7 +139,7 @@ QDateTime parseStoredDate(const QString &text)
             const QDate date(hi * 100 + lo, month, day);
             const QTime time(hour, minute, second);
             if (date.isValid() && time.isValid())
-                return QDateTime(date, time);
+                return wallClock(date, time);
         }
     }
     return parseUserDate(text);
@@ -145,22 +150,40 @@ QDateTime parseUserDate(const QString &input)
     const QString text = input.trimmed();
     if (text.isEmpty())
         return {};
-    static const char *const formats[] = {
-        "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss.zzz",
-        "yyyy-MM-dd HH:mm:ss.zzz", "M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP", "M/d/yyyy H:mm:ss",
-        "M/d/yyyy H:mm", "M/d/yyyy",
+    // Date and time are read apart: a whole-text parse would take the clock as local time, and a clock
+    // that a daylight-saving change skips there would read as another time or none.
+    struct Form {
+        const char *date;
+        char separator; // between date and time; none for a date alone
+        const char *time;
     };
-    for (const char *format : formats) {
-        const QDateTime parsed = QDateTime::fromString(text, QLatin1String(format));
-        if (parsed.isValid())
-            return parsed;
+    static const Form forms[] = {
+        {"yyyy-MM-dd", ' ', "HH:mm:ss"},   {"yyyy-MM-dd", 'T', "HH:mm:ss"},     {"yyyy-MM-dd", ' ', "HH:mm"},
+        {"yyyy-MM-dd", 'T', "HH:mm:ss.zzz"}, {"yyyy-MM-dd", ' ', "HH:mm:ss.zzz"}, {"M/d/yyyy", ' ', "h:mm:ss AP"},
+        {"M/d/yyyy", ' ', "h:mm AP"},      {"M/d/yyyy", ' ', "H:mm:ss"},        {"M/d/yyyy", ' ', "H:mm"},
+        {"M/d/yyyy", 0, nullptr},
+    };
+    for (const Form &form : forms) {
+        if (!form.separator) {
+            const QDate date = QDate::fromString(text, QLatin1String(form.date));
+            if (date.isValid())
+                return wallClock(date, QTime(0, 0));
+            continue;
+        }
+        const qsizetype split = text.indexOf(QLatin1Char(form.separator));
+        if (split < 0)
+            continue;
+        const QDate date = QDate::fromString(text.left(split), QLatin1String(form.date));
+        const QTime time = QTime::fromString(text.mid(split + 1), QLatin1String(form.time));
+        if (date.isValid() && time.isValid())
+            return wallClock(date, time);
     }
     const QDate dateOnly = QDate::fromString(text, Qt::ISODate);
     if (dateOnly.isValid())
-        return QDateTime(dateOnly, QTime(0, 0));
+        return wallClock(dateOnly, QTime(0, 0));
     const QTime timeOnly = QTime::fromString(text, QStringLiteral("H:mm:ss"));
     if (timeOnly.isValid())
-        return QDateTime(QDate(1899, 12, 30), timeOnly); // the classic engine's day zero
+        return wallClock(QDate(1899, 12, 30), timeOnly); // the classic engine's day zero
     return {};
 }
 
@@ -188,7 +211,7 @@ QVariant convertForField(const QVariant &value, FieldType type)
         if (value.typeId() == QMetaType::QDateTime)
             return value;
         if (value.typeId() == QMetaType::QDate)
-            return QVariant(QDateTime(value.toDate(), QTime(0, 0)));
+            return QVariant(wallClock(value.toDate(), QTime(0, 0)));
         if (value.typeId() == QMetaType::QString) {
             const QDateTime parsed = parseUserDate(value.toString());
             if (!parsed.isValid())

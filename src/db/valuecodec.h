@@ -21,7 +21,10 @@ void bindStored(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType 
 QVariant readStored(sqlite3_stmt *stmt, int col, FieldType type);
 QVariant readNatural(sqlite3_stmt *stmt, int col);
 
-// Dates are stored as "yyyy-MM-dd hh:mm:ss" text, which sorts and compares correctly.
+// Dates are wall-clock values with no time zone: stored as "yyyy-MM-dd hh:mm:ss" text, which sorts and
+// compares correctly, and read as QDateTime values of fixed offset 0, so reading one costs no time zone
+// lookup and day arithmetic never meets a daylight-saving change. Their date() and time() are the clock.
+QDateTime wallClock(QDate date, QTime time);
 QString formatStoredDate(const QDateTime &value);
 QDateTime parseStoredDate(const QString &text); // invalid when the text is no date
 QDateTime parseUserDate(const QString &text);   // also m/d/yyyy forms and ISO with 'T'

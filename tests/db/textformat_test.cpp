@@ -39,8 +39,15 @@ protected:
         Recordset rs = database.openRecordset(sql, RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             QStringList row;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                row << (rs.value(i).isNull() ? QStringLiteral("NULL") : rs.value(i).toString());
+            for (int i = 0; i < rs.fieldCount(); ++i) {
+                const QVariant value = rs.value(i);
+                if (value.isNull())
+                    row << QStringLiteral("NULL");
+                else if (value.typeId() == QMetaType::QDateTime)
+                    row << value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                else
+                    row << value.toString();
+            }
             out << row;
         }
         return out;
@@ -74,9 +81,9 @@ TEST_F(TextFormatTest, ReadingGuessesTypesAndKeepsQuotedCommasAndLineBreaks)
                         "60601,\"two\nlines \"\"quoted\"\"\",4.5,2021-05-06\n"
                         "61601,short\n");
     EXPECT_EQ(rows(QStringLiteral("SELECT zip, name, amount, when FROM %1.[in.csv] ORDER BY zip").arg(text)),
-              QList<QStringList>({{"60601", "two\nlines \"quoted\"", "4.5", "2021-05-06T00:00:00.000"},
+              QList<QStringList>({{"60601", "two\nlines \"quoted\"", "4.5", "2021-05-06 00:00:00"},
                                   {"61601", "short", "NULL", "NULL"},
-                                  {"62701", "Smith, John", "3", "2020-01-02T00:00:00.000"}}));
+                                  {"62701", "Smith, John", "3", "2020-01-02 00:00:00"}}));
     // Imported into a table: numbers, dates and text get their types.
     EXPECT_EQ(database.execute(QStringLiteral("SELECT * INTO Imported FROM %1.[in#csv]").arg(text)), 3);
     const TableSchema imported = database.tableDefs()["Imported"].schema();

@@ -84,7 +84,7 @@ QVariant dateFromDays(double stored)
         return QVariant();
     const double whole = std::trunc(stored);
     const qint64 seconds = std::llround(std::fabs(stored - whole) * 86400.0);
-    const QDateTime d = QDateTime(QDate(1899, 12, 30).addDays(qint64(whole)), QTime(0, 0)).addSecs(seconds);
+    const QDateTime d = wallClock(QDate(1899, 12, 30).addDays(qint64(whole)), QTime(0, 0)).addSecs(seconds);
     return d.isValid() ? QVariant(d) : QVariant();
 }
 

@@ -64,7 +64,7 @@ bool number(sqlite3_value *v, double *out)
 }
 
 // Dates are stored as text; a date that reads as one counts in days from the classic engine's day zero.
-const QDateTime dayZero(QDate(1899, 12, 30), QTime(0, 0));
+const QDateTime dayZero = wallClock(QDate(1899, 12, 30), QTime(0, 0));
 
 bool dateValue(sqlite3_value *v, QDateTime *out)
 {
