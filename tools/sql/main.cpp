@@ -74,7 +74,7 @@ int main(int argc, char **argv)
         db::Workspace ws = db::Engine::instance().defaultWorkspace();
         db::Database database =
             create ? ws.createDatabase(file, db::GeneralLocale, password)
-                   : ws.openDatabase(file, false, false, password.isEmpty() ? QString() : ";pwd=" + password);
+                   : ws.openDatabase(file, false, false, QString(), password);
         if (sql.trimmed().isEmpty())
             return 0;
         if (returnsRows(sql)) {
