@@ -71,7 +71,8 @@ std::vector<Hostile> tooDeep()
         {"join groups", "SELECT * FROM " + repeated("(", n) + "T" + repeated(")", n)},
         {"join chain", "SELECT * FROM T" + repeated(" INNER JOIN T AS U ON T.id = U.id", n)},
         {"union chain", "SELECT id FROM T" + repeated(" UNION SELECT id FROM T", n)},
-        {"In list of nested values", "SELECT id FROM T WHERE id IN (" + repeated("(", n) + "1" + repeated(")", n) + ")"},
+        {"In list of nested values",
+         "SELECT id FROM T WHERE id IN (" + repeated("(", n) + "1" + repeated(")", n) + ")"},
         {"update value", "UPDATE T SET id = " + repeated("(", n) + "1" + repeated(")", n)},
         {"column default", "CREATE TABLE D (a LONG DEFAULT " + repeated("-", n) + "1)"},
     };
