@@ -1,10 +1,10 @@
 #include "compact.h"
 
+#include "databasefile.h"
 #include "engineerror.h"
 #include "sqlite.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
@@ -109,11 +109,7 @@ void writeCompactCopy(Connection &source, const QString &path, const QString &te
 
 void compactDatabase(const QString &path)
 {
-    const QFileInfo info(path);
-    if (path.trimmed().isEmpty() || info.isDir())
-        raise(Err::InvalidPath, path);
-    if (!info.exists())
-        raise(Err::FileNotFound, path);
+    requireDatabaseFile(path);
     if (!isEngineFile(path))
         raise(Err::NotADatabase, path);
 

@@ -106,13 +106,14 @@ QString Workspace::userName() const
     return data().user;
 }
 
-Database Workspace::openDatabase(const QString &path, bool exclusive, bool readOnly, const QString &connect)
+Database Workspace::openDatabase(const QString &path, bool exclusive, bool readOnly, const QString &connect,
+                                 const QString &password)
 {
     Data &w = data();
     const ConnectText parsed = parseConnectText(connect);
     const auto access = exclusive ? FileState::Access::Exclusive : FileState::Access::Shared;
-    Database db = Database::openFile(&w, path, access, readOnly, connect, parsed.value(QStringLiteral("pwd")),
-                                     parsed.format);
+    const QString secret = password.isEmpty() ? parsed.value(QStringLiteral("pwd")) : password;
+    Database db = Database::openFile(&w, path, access, readOnly, connect, secret, parsed.format);
     w.remember(db);
     w.joinOpenTransactions(db.fileRef().file);
     return db;

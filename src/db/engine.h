@@ -19,8 +19,9 @@ public:
     QString name() const;
     QString userName() const;
 
+    // A password given on its own is taken whole, ';' included, in place of the connect text's pwd=.
     Database openDatabase(const QString &path, bool exclusive = false, bool readOnly = false,
-                          const QString &connect = QString());
+                          const QString &connect = QString(), const QString &password = QString());
     // locale is the locale text, optionally followed by ";pwd=<password>".
     Database createDatabase(const QString &path, const QString &locale = GeneralLocale,
                             const QString &password = QString());

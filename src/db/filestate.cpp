@@ -1,5 +1,6 @@
 #include "filestate.h"
 
+#include "databasefile.h"
 #include "engineerror.h"
 #include "formats/jetfile.h"
 #include "formats/tablecopy.h"
@@ -70,11 +71,8 @@ void FileState::configure()
 std::shared_ptr<FileState> FileState::open(const QString &path, Access access, bool wantWrite,
                                            const QString &password)
 {
+    requireDatabaseFile(path);
     const QFileInfo info(path);
-    if (path.trimmed().isEmpty() || info.isDir())
-        raise(Err::InvalidPath, path);
-    if (!info.exists())
-        raise(Err::FileNotFound, path);
     const QString key = registryKey(path);
     std::shared_ptr<FileState> file = registry().value(key).lock();
     if (file) {

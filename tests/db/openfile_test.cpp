@@ -1,8 +1,12 @@
+#include "compact.h"
 #include "rawsqlite.h"
 #include "testfiles.h"
 #include "testutil.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 using namespace db;
 
@@ -202,4 +206,29 @@ TEST(OpenFile, AnExclusiveOpenShutsOutOtherPrograms)
     EXPECT_EQ(other.exec("INSERT INTO T (name) VALUES ('theirs')"), SQLITE_OK) << other.message().toStdString();
     Database database = workspace().openDatabase(path);
     EXPECT_EQ(database.tableDefs()["T"].recordCount(), 3);
+}
+
+TEST(OpenFile, FifosDevicesAndEmptyFilesAreRefusedWithoutReading)
+{
+    TempFolder tmp;
+    // A FIFO with no writer blocks any reader forever: the engine must refuse it before opening it.
+    const QString fifo = tmp.path("pipe.mdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString empty = tmp.path("empty.mdb");
+    writeTestFile(empty, QByteArray());
+    for (const QString &path : {fifo, QStringLiteral("/dev/null"), empty}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(openError(path), Err::NotADatabase);
+        EXPECT_EQ(openError(path, true), Err::NotADatabase);
+        EXPECT_EQ(openError(path, false, true), Err::NotADatabase);
+        EXPECT_EQ(errorNumber([&] { compactDatabase(path); }), Err::NotADatabase);
+    }
+    // The empty file was not turned into a database on the way.
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(empty + "-wal"));
+    EXPECT_EQ(openError(empty), Err::NotADatabase);
+    EXPECT_EQ(errorNumber([&] { workspace().createDatabase(empty); }), Err::DatabaseExists);
+    // A database made where the empty file was opens as usual.
+    QFile::remove(empty);
+    EXPECT_EQ(openError(makeDatabase(tmp, "empty.mdb")), 0);
 }

@@ -4,10 +4,13 @@
 
 using db::formats::csvField;
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -191,4 +194,56 @@ TEST(SqlProgramFiles, CreateWithAndWithoutPassword)
     EXPECT_EQ(opened.exitCode, 0) << opened.err.toStdString();
     EXPECT_EQ(opened.out, "1 rows affected\r\n");
     EXPECT_EQ(runSql({"--password", "s3cret", locked, "SELECT a FROM T"}).out, "a\r\n7\r\n");
+}
+
+TEST(SqlProgramFiles, PasswordIsTakenWhole)
+{
+    QTemporaryDir dir;
+    // Only the whole password opens the file: ';' inside it is no connect-text separator, and the
+    // right password with more after it is a wrong one.
+    const QList<QPair<QString, QStringList>> cases = {
+        {"s3cret", {"s3cret;", "s3cret;pwd=x", "s3cret;anything"}},
+        {"a;b=c", {"a", "a;b=c;", "b=c"}},
+        {";pwd=x", {"x", ";pwd=x;"}},
+    };
+    int n = 0;
+    for (const auto &[password, wrong] : cases) {
+        SCOPED_TRACE(password.toStdString());
+        const QString locked = dir.filePath(QStringLiteral("locked%1.mdb").arg(++n));
+        const Outcome created = runSql({"--create", "--password", password, locked, "CREATE TABLE T (a LONG)"});
+        ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+        const Outcome opened = runSql({"--password", password, locked, "SELECT * FROM T"});
+        EXPECT_EQ(opened.exitCode, 0) << opened.err.toStdString();
+        EXPECT_EQ(opened.out, "a\r\n");
+        for (const QString &attempt : wrong) {
+            SCOPED_TRACE(attempt.toStdString());
+            const Outcome refused = runSql({"--password", attempt, locked, "SELECT * FROM T"});
+            EXPECT_EQ(refused.exitCode, 1);
+            EXPECT_TRUE(refused.err.startsWith("Error 3031:")) << refused.err.toStdString();
+            EXPECT_TRUE(refused.out.isEmpty());
+        }
+    }
+}
+
+TEST_F(SqlProgram, HostileTextsAndFilesEndInAnErrorNotACrash)
+{
+    ok("CREATE TABLE T (a LONG)");
+    const int n = 5000;
+    const QStringList texts = {
+        "SELECT " + QString(n, '(') + "1" + QString(n, ')') + " FROM T",
+        "SELECT a FROM T WHERE " + QStringLiteral("NOT ").repeated(n) + "a = 1",
+        "SELECT " + QString(n, '-') + "1 FROM T",
+        "SELECT TOP 1e400 a FROM T",
+    };
+    for (const QString &sql : texts) {
+        SCOPED_TRACE(sql.left(40).toStdString());
+        const Outcome r = runSql({file, sql});
+        EXPECT_EQ(r.exitCode, 1); // -1 for a crash
+        EXPECT_TRUE(r.err.startsWith("Error 3075:")) << r.err.toStdString();
+    }
+    const QString fifo = dir.filePath("pipe.mdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Outcome piped = runSql({fifo, "SELECT 1"});
+    EXPECT_EQ(piped.exitCode, 1);
+    EXPECT_TRUE(piped.err.startsWith("Error 3049:")) << piped.err.toStdString();
 }

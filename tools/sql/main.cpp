@@ -72,9 +72,9 @@ int main(int argc, char **argv)
     const QString sql = positional.value(1);
     try {
         db::Workspace ws = db::Engine::instance().defaultWorkspace();
-        db::Database database =
-            create ? ws.createDatabase(file, db::GeneralLocale, password)
-                   : ws.openDatabase(file, false, false, password.isEmpty() ? QString() : ";pwd=" + password);
+        // The password goes whole, as its own argument: in a connect text ';' would end it.
+        db::Database database = create ? ws.createDatabase(file, db::GeneralLocale, password)
+                                       : ws.openDatabase(file, false, false, QString(), password);
         if (sql.trimmed().isEmpty())
             return 0;
         if (returnsRows(sql)) {

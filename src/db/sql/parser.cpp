@@ -2,6 +2,9 @@
 
 #include "engineerror.h"
 #include "lexer.h"
+#include "nesting.h"
+
+#include <cmath>
 
 namespace db::sql {
 
@@ -109,9 +112,11 @@ private:
 
     std::unique_ptr<Select> selectWithUnion()
     {
+        Nesting nesting(m_depth);
         std::unique_ptr<Select> first = selectCore();
         Select *last = first.get();
         while (accept("UNION")) {
+            nesting.deepen();
             last->unionAll = accept("ALL");
             last->unionNext = selectCore();
             last = last->unionNext.get();
@@ -141,7 +146,7 @@ private:
             const Token &n = take();
             if (n.kind != Token::Kind::Number)
                 failExpression(n);
-            s->top = qint64(n.text.toDouble());
+            s->top = topCount(n);
             s->topPercent = accept("PERCENT");
         }
         do {
@@ -174,6 +179,17 @@ private:
             orderBy(s->orderBy);
         }
         return s;
+    }
+
+    // TOP takes a Long; a larger count would not even convert to one.
+    qint64 topCount(const Token &n) const
+    {
+        constexpr double largest = 2147483647.0;
+        bool ok = false;
+        const double count = n.text.toDouble(&ok);
+        if (!ok || !std::isfinite(count) || count > largest)
+            failExpression(n);
+        return qint64(count);
     }
 
     void orderBy(std::vector<OrderItem> &items)
@@ -223,6 +239,7 @@ private:
 
     std::unique_ptr<TableRef> joined()
     {
+        Nesting nesting(m_depth);
         std::unique_ptr<TableRef> left = primarySource();
         for (;;) {
             JoinKind kind;
@@ -241,6 +258,7 @@ private:
             }
             if (!accept("JOIN"))
                 failFrom();
+            nesting.deepen();
             auto join = std::make_unique<TableRef>();
             join->kind = TableRef::Kind::Join;
             join->join = kind;
@@ -310,7 +328,11 @@ private:
         return e;
     }
 
-    ExprPtr expression() { return logical(0); }
+    ExprPtr expression()
+    {
+        Nesting nesting(m_depth);
+        return logical(0);
+    }
 
     // Imp < Eqv < Xor < Or < And, each left-associative.
     ExprPtr logical(int level)
@@ -319,8 +341,10 @@ private:
         if (level == 5)
             return negation();
         ExprPtr left = logical(level + 1);
+        Nesting chain(m_depth, 0);
         while (peek().isWord(ops[level])) {
             take();
+            chain.deepen();
             left = binary(QLatin1String(ops[level]), std::move(left), logical(level + 1));
         }
         return left;
@@ -329,6 +353,7 @@ private:
     ExprPtr negation()
     {
         if (peek().isWord("NOT")) {
+            Nesting nesting(m_depth);
             const qsizetype at = take().position;
             auto e = node(Expr::Kind::Unary, at);
             e->op = QStringLiteral("NOT");
@@ -341,11 +366,13 @@ private:
     ExprPtr comparison()
     {
         ExprPtr left = concatenation();
+        Nesting chain(m_depth, 0);
         for (;;) {
             static const char *const ops[] = {"=", "<>", "<", ">", "<=", ">="};
             bool matched = false;
             for (const char *op : ops) {
                 if (acceptSymbol(op)) {
+                    chain.deepen();
                     left = binary(QLatin1String(op), std::move(left), concatenation());
                     matched = true;
                     break;
@@ -357,6 +384,8 @@ private:
                                  (peek(1).isWord("LIKE") || peek(1).isWord("IN") || peek(1).isWord("BETWEEN"));
             if (negated)
                 take();
+            if (peek().isWord("LIKE") || peek().isWord("BETWEEN") || peek().isWord("IN") || peek().isWord("IS"))
+                chain.deepen();
             if (accept("LIKE")) {
                 auto e = node(Expr::Kind::Like, left->position);
                 e->negated = negated;
@@ -402,56 +431,66 @@ private:
     ExprPtr concatenation()
     {
         ExprPtr left = additive();
-        while (acceptSymbol("&"))
+        Nesting chain(m_depth, 0);
+        while (acceptSymbol("&")) {
+            chain.deepen();
             left = binary(QStringLiteral("&"), std::move(left), additive());
+        }
         return left;
     }
 
     ExprPtr additive()
     {
         ExprPtr left = modulo();
+        Nesting chain(m_depth, 0);
         for (;;) {
-            if (acceptSymbol("+"))
-                left = binary(QStringLiteral("+"), std::move(left), modulo());
-            else if (acceptSymbol("-"))
-                left = binary(QStringLiteral("-"), std::move(left), modulo());
-            else
+            const char *op = acceptSymbol("+") ? "+" : acceptSymbol("-") ? "-" : nullptr;
+            if (!op)
                 return left;
+            chain.deepen();
+            left = binary(QLatin1String(op), std::move(left), modulo());
         }
     }
 
     ExprPtr modulo()
     {
         ExprPtr left = integerDivision();
-        while (accept("MOD"))
+        Nesting chain(m_depth, 0);
+        while (accept("MOD")) {
+            chain.deepen();
             left = binary(QStringLiteral("MOD"), std::move(left), integerDivision());
+        }
         return left;
     }
 
     ExprPtr integerDivision()
     {
         ExprPtr left = multiplicative();
-        while (acceptSymbol("\\"))
+        Nesting chain(m_depth, 0);
+        while (acceptSymbol("\\")) {
+            chain.deepen();
             left = binary(QStringLiteral("\\"), std::move(left), multiplicative());
+        }
         return left;
     }
 
     ExprPtr multiplicative()
     {
         ExprPtr left = unary();
+        Nesting chain(m_depth, 0);
         for (;;) {
-            if (acceptSymbol("*"))
-                left = binary(QStringLiteral("*"), std::move(left), unary());
-            else if (acceptSymbol("/"))
-                left = binary(QStringLiteral("/"), std::move(left), unary());
-            else
+            const char *op = acceptSymbol("*") ? "*" : acceptSymbol("/") ? "/" : nullptr;
+            if (!op)
                 return left;
+            chain.deepen();
+            left = binary(QLatin1String(op), std::move(left), unary());
         }
     }
 
     ExprPtr unary()
     {
         if (peek().isSymbol("-") || peek().isSymbol("+")) {
+            Nesting nesting(m_depth);
             const Token &sign = take();
             auto e = node(Expr::Kind::Unary, sign.position);
             e->op = sign.text;
@@ -464,8 +503,11 @@ private:
     ExprPtr power()
     {
         ExprPtr left = primary();
-        while (acceptSymbol("^"))
+        Nesting chain(m_depth, 0);
+        while (acceptSymbol("^")) {
+            chain.deepen();
             left = binary(QStringLiteral("^"), std::move(left), primary());
+        }
         return left;
     }
 
@@ -829,6 +871,7 @@ private:
     const QString &m_sql;
     QList<Token> m_tokens;
     qsizetype m_at = 0;
+    int m_depth = 0; // levels of nesting open, see Nesting
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "formats/format.h"
 #include "engineerror.h"
 #include "astdump.h"
+#include "nesting.h"
 #include "parser.h"
 #include "typewords.h"
 #include "sqlite.h"
@@ -116,6 +117,7 @@ private:
     QStringList m_inlining; // saved queries being inlined, to refuse cycles
     QList<Attachment> m_attachments;
     bool m_aliasUsed = false;
+    int m_depth = 0; // levels of nesting open, saved queries inlined included; see Nesting
 };
 
 // ---- names ----------------------------------------------------------------------------------
@@ -191,6 +193,7 @@ Source Translator::tableSource(const QString &name, const QString &alias, const 
 
 QString Translator::source(const TableRef &ref, Scope &scope)
 {
+    const Nesting nesting(m_depth);
     switch (ref.kind) {
     case TableRef::Kind::Table: {
         QString sql;
@@ -280,6 +283,7 @@ Emitted Translator::column(const Expr &e, const Scope &scope)
 
 Emitted Translator::expr(const Expr &e, const Scope &scope)
 {
+    const Nesting nesting(m_depth);
     switch (e.kind) {
     case Expr::Kind::Null:
         return {QStringLiteral("NULL"), ValueType::Unknown};
@@ -696,6 +700,7 @@ bool namesOnlyGroupingColumns(const Expr &e, const Select &s)
 QString Translator::select(const Select &s, const Scope *outer, QList<OutputColumn> *columns, Translation *keyed,
                            const Rewrite *rewrite)
 {
+    const Nesting nesting(m_depth);
     Scope scope;
     scope.outer = outer;
     QStringList fromParts;

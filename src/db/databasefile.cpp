@@ -1,0 +1,23 @@
+#include "databasefile.h"
+
+#include "engineerror.h"
+
+#include <QFileInfo>
+
+namespace db {
+
+void requireDatabaseFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.trimmed().isEmpty() || info.isDir())
+        raise(Err::InvalidPath, path);
+    if (!info.exists())
+        raise(Err::FileNotFound, path);
+    if (!info.isFile())
+        raise(Err::NotADatabase, path);
+    // A file another program is writing may hold everything in its log so far.
+    if (info.size() == 0 && QFileInfo(path + QStringLiteral("-wal")).size() == 0)
+        raise(Err::NotADatabase, path);
+}
+
+} // namespace db

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// Refuses what cannot be an engine database before anything reads it: no path or a folder (3044), a
+// missing file (3024), and a FIFO, device or socket, which a read would wait on forever, or an empty file
+// (3049). Creating a database goes through its own path and never comes here.
+void requireDatabaseFile(const QString &path);
+
+} // namespace db
