@@ -17,7 +17,6 @@ namespace geocode {
 
 using retrieval::PageFetcher;
 using retrieval::RunBar;
-using retrieval::refusable;
 using ui::guarded;
 
 namespace {
@@ -184,12 +183,7 @@ bool Run::save(const QList<QPair<QString, QString>> &columns)
 {
     // A value the engine refuses is left out; the others are still saved.
     return retrieval::storeWhenFree(
-        [&] {
-            refusable([&] { m_addresses.edit(); });
-            for (const auto &[column, text] : columns)
-                refusable([&] { m_addresses.setValue(column, text); });
-            retrieval::saveRow(m_addresses);
-        },
+        [&] { retrieval::saveColumns(m_addresses, columns); },
         retrieval::secondStatusLine(m_host));
 }
 

@@ -21,10 +21,7 @@ bool ListingWriter::append(const Listing &listing, const QDateTime &when) const
 
 bool ListingWriter::recordPosition(db::Recordset &prefixes, const QString &suffix, const QString &page)
 {
-    refusable([&] { prefixes.edit(); });
-    refusable([&] { prefixes.setValue(QStringLiteral("XX"), suffix); });
-    refusable([&] { prefixes.setValue(QStringLiteral("Page"), page); });
-    return saveRow(prefixes);
+    return saveColumns(prefixes, {{QStringLiteral("XX"), suffix}, {QStringLiteral("Page"), page}});
 }
 
 } // namespace retrieval

@@ -317,11 +317,8 @@ bool Run::markPrefixDone()
 {
     const bool stored = storeWhenFree(
         [&] {
-            refusable([&] { m_prefixes.edit(); });
-            refusable([&] { m_prefixes.setValue(QStringLiteral("done"), true); });
-            const QDateTime now = QDateTime::currentDateTime();
-            refusable([&] { m_prefixes.setValue(QStringLiteral("Last Update"), now); });
-            saveRow(m_prefixes);
+            saveColumns(m_prefixes,
+                        {{QStringLiteral("done"), true}, {QStringLiteral("Last Update"), QDateTime::currentDateTime()}});
         },
         secondStatusLine(m_host));
     if (!stored)

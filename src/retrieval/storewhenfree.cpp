@@ -33,6 +33,11 @@ bool saveRow(db::Recordset &rows)
     }
 }
 
+bool saveColumns(db::Recordset &rows, const QList<QPair<QString, QVariant>> &columns)
+{
+    return saveColumns<QList<QPair<QString, QVariant>>>(rows, columns);
+}
+
 bool storeWhenFree(const std::function<void()> &store, const StatusLine &status)
 {
     std::optional<QString> lineBefore;

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <engineerror.h>
+#include <recordset.h>
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
-
-namespace db
-{
-class Recordset;
-}
 
 namespace retrieval
 {
@@ -37,6 +36,17 @@ template <typename Step> bool refusable(Step &&step)
 // Saves the row being edited: true when saved. A refused save is cancelled, so the record set is not left
 // mid-edit; after a busy database's error, cancelled as well, the error goes on to the caller.
 bool saveRow(db::Recordset &rows);
+
+// Edits the current row, sets each column, a list of (name, value) pairs (a value the engine refuses is
+// left out, the others are still set), and saves it as saveRow does.
+template <typename Columns> bool saveColumns(db::Recordset &rows, const Columns &columns)
+{
+    refusable([&] { rows.edit(); });
+    for (const auto &[column, value] : columns)
+        refusable([&] { rows.setValue(column, value); });
+    return saveRow(rows);
+}
+bool saveColumns(db::Recordset &rows, const QList<QPair<QString, QVariant>> &columns);
 
 // The status line that tells why a store waits: read before, set while waiting, set back after.
 struct StatusLine {
