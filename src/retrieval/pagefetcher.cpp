@@ -46,14 +46,10 @@ PageFetcher::Outcome PageFetcher::fetch(const Request &request)
     m_fetching = true;
     m_request = &request;
     QEventLoop loop;
-    // Wakes the wait on every state; a Stop is seen by a cheap poll, so the status window needs no hook.
+    // Wakes the wait on every state, and at a Stop.
     connect(&m_transfer, &HttpTransfer::stateChanged, &loop, &QEventLoop::quit);
     QTimer stopPoll;
-    stopPoll.setInterval(StopPollMs);
-    connect(&stopPoll, &QTimer::timeout, &loop, [&loop] {
-        if (ui::runFlags().stop) loop.quit();
-    });
-    stopPoll.start();
+    quitOnStop(stopPoll, loop);
 
     const Outcome outcome = wait(loop, request);
 

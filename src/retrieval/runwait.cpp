@@ -27,20 +27,24 @@ bool waitTurn(QEventLoop &loop)
     return false;
 }
 
+void quitOnStop(QTimer &poll, QEventLoop &loop)
+{
+    poll.setInterval(PageFetcher::StopPollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+        if (ui::runFlags().stop) loop.quit();
+    });
+    poll.start();
+}
+
 bool pauseRun(int ms)
 {
     QEventLoop loop;
     QTimer delay;
     delay.setSingleShot(true);
     QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
-    // A Stop is seen by a cheap poll, as in a page wait.
     QTimer stopPoll;
-    stopPoll.setInterval(PageFetcher::StopPollMs);
-    QObject::connect(&stopPoll, &QTimer::timeout, &loop, [&loop] {
-        if (ui::runFlags().stop) loop.quit();
-    });
+    quitOnStop(stopPoll, loop);
     delay.start(ms);
-    stopPoll.start();
     while (delay.isActive() && !ui::runFlags().stop) {
         if (!waitTurn(loop)) break;
     }
