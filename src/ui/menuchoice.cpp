@@ -51,12 +51,6 @@ struct Walk {
     bool chosen = false;
 };
 
-StepCheck failClosing(const QString &why)
-{
-    dismissPopups();
-    return {StepCheck::Fails, why};
-}
-
 StepCheck advance(Walk &walk)
 {
     if (walk.chosen)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPoint>
 #include <QString>
 
@@ -13,6 +14,13 @@ namespace ui {
 // their title-bar button closes them. Each function acts at once; callers queue them as they need.
 
 enum class MouseAction { Click, DoubleClick, RightClick };
+
+// Runs f on the next event loop turn, unless target is gone by then.
+template <typename F>
+void later(QObject *target, F f)
+{
+    QMetaObject::invokeMethod(target, std::move(f), Qt::QueuedConnection);
+}
 
 // Why a press at the point (in target's coordinates) would not reach target, empty when it would: the
 // window is not shown or is blocked by a modal window or an open popup, the point is outside it, or

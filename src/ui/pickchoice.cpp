@@ -41,18 +41,6 @@ struct Pick {
     QElapsedTimer open;
 };
 
-template <typename F>
-void later(QObject *target, F f)
-{
-    QMetaObject::invokeMethod(target, std::move(f), Qt::QueuedConnection);
-}
-
-StepCheck failClosing(const QString &why)
-{
-    dismissPopups();
-    return {StepCheck::Fails, why};
-}
-
 // Clicks the entry's row once the list has been open long enough.
 StepCheck chooseRow(Pick &pick)
 {

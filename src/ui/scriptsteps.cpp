@@ -330,6 +330,12 @@ const QList<StepKind> &stepKinds()
 
 } // namespace
 
+StepCheck failClosing(const QString &why)
+{
+    dismissPopups();
+    return {StepCheck::Fails, why};
+}
+
 const StepKind *findStepKind(const QString &verb)
 {
     for (const StepKind &kind : stepKinds()) {

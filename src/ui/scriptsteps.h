@@ -37,6 +37,9 @@ struct StepKind {
     std::function<StepOutcome(const ScriptRunner::Options &, const QStringList &)> run;
 };
 
+// A failed check that first closes the popups (menus, combo box lists) the step opened.
+StepCheck failClosing(const QString &why);
+
 // The step of that verb (lower case), or null.
 const StepKind *findStepKind(const QString &verb);
 

@@ -21,13 +21,6 @@ namespace ui {
 
 namespace {
 
-// Runs f on the next event loop turn, unless target is gone by then.
-template <typename F>
-void later(QObject *target, F f)
-{
-    QMetaObject::invokeMethod(target, std::move(f), Qt::QueuedConnection);
-}
-
 QString usable(const QWidget *w)
 {
     if (!w)
