@@ -252,8 +252,8 @@ void GetNumbers::rememberSession()
 {
     const MainControls &c = m_controls;
     Session now = m_session;
-    // Only a table the grid could read is worth showing again.
-    if (c.data1->isOpen())
+    // Only a table the grid could read is worth showing again; a run's report shown there is no table.
+    if (c.data1->isOpen() && c.data1->recordSource() == c.listPicker->currentText())
         now.listTable = c.data1->recordSource();
     if (c.data2->isOpen())
         now.prefixTable = c.data2->recordSource();

@@ -4,6 +4,8 @@
 #include "sessionfile.h"
 #include "shellfixture.h"
 
+#include <datasource.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -68,6 +70,17 @@ TEST_F(SessionMemory, ChoicesComeBackAtTheNextStart)
     EXPECT_TRUE(control<QRadioButton>("Option1(0)")->isChecked());
     EXPECT_FALSE(control<QCheckBox>("Check1")->isChecked());
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+TEST_F(SessionMemory, AReportShownInTheListViewLeavesTheChosenTable)
+{
+    start();
+    chooseItem(control<QComboBox>("Combo1"), "imported");
+    // What a geocoding run leaves in the list view at its end.
+    window->controls().data1->setRecordSource("SELECT ln AS [Last Name] FROM imported;");
+    window->controls().data1->refresh();
+    startAgain();
+    EXPECT_EQ(pickerText("Combo1"), "imported");
 }
 
 TEST_F(SessionMemory, AnUnreadableTableIsNotRemembered)
