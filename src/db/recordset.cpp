@@ -49,6 +49,7 @@ struct Recordset::Data {
     QString streamSql;
     std::optional<Statement> stream; // Forward
     bool streamDone = false;
+    bool rowInStream = false; // Forward: the current row is read from the statement cell by cell
     qint64 streamSeen = 0;
 
     qint64 pos = -1;
@@ -125,11 +126,16 @@ struct Recordset::Data {
         }
     }
 
+    QVariant readCell(sqlite3_stmt *stmt, int i) const
+    {
+        return columns[i].typed ? readStored(stmt, i, columns[i].type) : readNatural(stmt, i);
+    }
+
     void readRow(sqlite3_stmt *stmt)
     {
         row.resize(columns.size());
         for (int i = 0; i < columns.size(); ++i)
-            row[i] = columns[i].typed ? readStored(stmt, i, columns[i].type) : readNatural(stmt, i);
+            row[i] = readCell(stmt, i);
     }
 
     void load()
@@ -162,14 +168,15 @@ struct Recordset::Data {
         }
     }
 
+    // A streamed row's cells are converted only when asked for, straight from the statement: a reader
+    // going through a million rows pays for no row copy it does not use.
     void stepStream()
     {
-        if (stream->step()) {
-            readRow(stream->handle());
+        rowInStream = stream->step();
+        if (rowInStream)
             ++streamSeen;
-        } else {
+        else
             streamDone = true;
-        }
     }
 };
 
@@ -412,14 +419,17 @@ void Recordset::moveLast()
         if (d.streamDone)
             raise(Err::NoCurrentRecord);
         // Step to the end, keeping the last row as the current one.
+        d.readRow(d.stream->handle());
         QList<QVariant> last = d.row;
         for (;;) {
             d.stepStream();
             if (d.streamDone)
                 break;
-            last = d.row;
+            d.readRow(d.stream->handle());
+            last.swap(d.row);
         }
-        d.row = last;
+        d.row = std::move(last);
+        d.rowInStream = false;
         d.streamDone = false;
         d.stream.reset();
         return;
@@ -575,6 +585,8 @@ QVariant Recordset::value(int index) const
     if (d.edit != EditMode::None)
         return d.buffer[index];
     d.requireCurrent();
+    if (d.rowInStream)
+        return d.readCell(d.stream->handle(), index);
     d.load();
     return d.row[index];
 }

@@ -77,11 +77,45 @@ bool toBoolean(const QVariant &value)
     return toReal(value) != 0.0;
 }
 
-int twoDigits(const QChar *p)
+int digitValue(QChar c)
 {
-    if (!p[0].isDigit() || !p[1].isDigit())
-        return -1;
-    return (p[0].unicode() - '0') * 10 + (p[1].unicode() - '0');
+    return c.unicode() >= '0' && c.unicode() <= '9' ? c.unicode() - '0' : -1;
+}
+
+int digitValue(char c)
+{
+    return c >= '0' && c <= '9' ? c - '0' : -1;
+}
+
+template <typename Char>
+int twoDigits(const Char *p)
+{
+    const int high = digitValue(p[0]), low = digitValue(p[1]);
+    return high < 0 || low < 0 ? -1 : high * 10 + low;
+}
+
+// The stored form "yyyy-MM-dd hh:mm:ss", read without building a string; invalid for any other shape.
+template <typename Char>
+QDateTime storedFormDate(const Char *p, qsizetype size)
+{
+    if (size != 19 || p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':')
+        return {};
+    const int hi = twoDigits(p), lo = twoDigits(p + 2);
+    const int month = twoDigits(p + 5), day = twoDigits(p + 8);
+    const int hour = twoDigits(p + 11), minute = twoDigits(p + 14), second = twoDigits(p + 17);
+    if (hi < 0 || lo < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return {};
+    const QDate date(hi * 100 + lo, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return wallClock(date, time);
+}
+
+QString columnString(sqlite3_stmt *stmt, int col)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+                             sqlite3_column_bytes(stmt, col));
 }
 
 } // namespace
@@ -128,21 +162,8 @@ QDateTime wallClock(QDate date, QTime time)
 
 QDateTime parseStoredDate(const QString &text)
 {
-    // Fast path for the stored form; other shapes go through the general parser.
-    if (text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
-        text[16] == ':') {
-        const QChar *p = text.constData();
-        const int hi = twoDigits(p), lo = twoDigits(p + 2);
-        const int month = twoDigits(p + 5), day = twoDigits(p + 8);
-        const int hour = twoDigits(p + 11), minute = twoDigits(p + 14), second = twoDigits(p + 17);
-        if (hi >= 0 && lo >= 0 && month >= 0 && day >= 0 && hour >= 0 && minute >= 0 && second >= 0) {
-            const QDate date(hi * 100 + lo, month, day);
-            const QTime time(hour, minute, second);
-            if (date.isValid() && time.isValid())
-                return wallClock(date, time);
-        }
-    }
-    return parseUserDate(text);
+    const QDateTime stored = storedFormDate(text.constData(), text.size());
+    return stored.isValid() ? stored : parseUserDate(text);
 }
 
 QDateTime parseUserDate(const QString &input)
@@ -291,8 +312,7 @@ QVariant readNatural(sqlite3_stmt *stmt, int col)
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt, col));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
-                                          sqlite3_column_bytes(stmt, col)));
+        return QVariant(columnString(stmt, col));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, col)),
                                    sqlite3_column_bytes(stmt, col)));
@@ -328,9 +348,12 @@ QVariant readStored(sqlite3_stmt *stmt, int col, FieldType type)
         return QVariant(sqlite3_column_double(stmt, col));
     case FieldType::Date: {
         if (stored == SQLITE_TEXT) {
-            const QString text = QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
-                                                     sqlite3_column_bytes(stmt, col));
-            const QDateTime parsed = parseStoredDate(text);
+            const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+            const QDateTime stored = storedFormDate(bytes, sqlite3_column_bytes(stmt, col));
+            if (stored.isValid())
+                return QVariant(stored);
+            const QString text = columnString(stmt, col);
+            const QDateTime parsed = parseUserDate(text);
             return parsed.isValid() ? QVariant(parsed) : QVariant(text);
         }
         return readNatural(stmt, col);
@@ -343,7 +366,7 @@ QVariant readStored(sqlite3_stmt *stmt, int col, FieldType type)
     case FieldType::Memo:
     case FieldType::Guid:
         if (stored == SQLITE_TEXT)
-            return readNatural(stmt, col);
+            return QVariant(columnString(stmt, col));
         return QVariant(readNatural(stmt, col).toString());
     }
     return readNatural(stmt, col);
