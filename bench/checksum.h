@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <cstring>
@@ -23,6 +25,39 @@ public:
     void addDouble(double value) { addBytes(&value, sizeof value); }
     void addText(const QString &text) { addBytes(text.constData(), size_t(text.size()) * sizeof(QChar)); }
     void addNull() { addInt(0x6e756c6c); }
+    // A date counts as the clock it shows, in seconds, however it was read.
+    void addClock(QDate date, int hour, int minute, int second)
+    {
+        addInt(date.toJulianDay() * 86400 + hour * 3600 + minute * 60 + second);
+    }
+    // A value as the engine hands it over: whole numbers of any width alike, text by its characters.
+    void addValue(const QVariant &value)
+    {
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            addText(value.toString());
+            break;
+        case QMetaType::QDateTime: {
+            const QDateTime clock = value.toDateTime();
+            const QTime t = clock.time();
+            addClock(clock.date(), t.hour(), t.minute(), t.second());
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            addInt(value.toLongLong());
+            break;
+        case QMetaType::Double:
+            addDouble(value.toDouble());
+            break;
+        default:
+            if (value.isNull())
+                addNull();
+            else
+                addText(value.toString());
+        }
+    }
     std::uint64_t value() const { return m_hash; }
     QByteArray hex() const { return QByteArray::number(qulonglong(m_hash), 16); }
     bool operator==(const Checksum &other) const { return m_hash == other.m_hash; }

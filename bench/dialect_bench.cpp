@@ -1,6 +1,7 @@
 // Dialect benchmarks over a million-row list table: the dupe finder's query, the simple query's default
 // query joined with a 42,000-row ZIP table, and the cost of translating the program's texts against the
 // same queries written by hand for SQLite. Usage: dialect-bench [rows] [folder]
+#include "checksum.h"
 #include "listtable.h"
 
 #include "engine.h"
@@ -77,7 +78,7 @@ void fill(const QString &path, int rows)
 }
 
 // Runs a query of the dialect through the engine, reading every cell of every row.
-double engineRun(db::Database &database, const QString &sql, qint64 *count)
+double engineRun(db::Database &database, const QString &sql, qint64 *count, bench::Checksum &sum)
 {
     QElapsedTimer timer;
     timer.start();
@@ -85,7 +86,7 @@ double engineRun(db::Database &database, const QString &sql, qint64 *count)
     qint64 n = 0;
     while (!rs.eof()) {
         for (int i = 0; i < rs.fieldCount(); ++i)
-            rs.value(i);
+            sum.addValue(rs.value(i));
         ++n;
         rs.moveNext();
     }
@@ -94,7 +95,7 @@ double engineRun(db::Database &database, const QString &sql, qint64 *count)
 }
 
 // The same query written for SQLite, through a bare prepared statement, reading the same cells.
-double bareRun(sqlite3 *raw, const QString &sql, qint64 *count)
+double bareRun(sqlite3 *raw, const QString &sql, qint64 *count, bench::Checksum &sum)
 {
     QElapsedTimer timer;
     timer.start();
@@ -106,8 +107,20 @@ double bareRun(sqlite3 *raw, const QString &sql, qint64 *count)
     qint64 n = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-            if (sqlite3_column_type(stmt, i) == SQLITE_TEXT)
-                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)));
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_TEXT:
+                sum.addText(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                              sqlite3_column_bytes(stmt, i)));
+                break;
+            case SQLITE_INTEGER:
+                sum.addInt(sqlite3_column_int64(stmt, i));
+                break;
+            case SQLITE_FLOAT:
+                sum.addDouble(sqlite3_column_double(stmt, i));
+                break;
+            default:
+                sum.addNull();
+            }
         }
         ++n;
     }
@@ -176,16 +189,26 @@ int main(int argc, char **argv)
         sqlite3_open(path.toUtf8().constData(), &raw);
         std::printf("%d listings, %d ZIP codes\n", rows, ZipCount);
         std::printf("%-24s %10s %10s %8s %10s\n", "query", "dialect s", "sqlite s", "ratio", "rows");
+        bool mismatch = false;
+        qint64 simpleQueryRows = -1;
         for (const Pair &pair : pairs) {
             // The best of three alternating runs of each, so that a busy moment of the machine does not count.
             qint64 a = 0, b = 0;
             double bare = 1e9, engine = 1e9;
+            bool agree = true;
             for (int round = 0; round < 3; ++round) {
-                bare = std::min(bare, bareRun(raw, QString::fromUtf8(pair.sqlite), &b));
-                engine = std::min(engine, engineRun(database, QString::fromUtf8(pair.dialect), &a));
+                bench::Checksum fromBare, fromEngine;
+                bare = std::min(bare, bareRun(raw, QString::fromUtf8(pair.sqlite), &b, fromBare));
+                engine = std::min(engine, engineRun(database, QString::fromUtf8(pair.dialect), &a, fromEngine));
+                agree = agree && a == b && fromBare == fromEngine;
             }
-            std::printf("%-24s %10.3f %10.3f %8.2f %10lld%s\n", pair.what, engine, bare, engine / bare, a,
-                        a == b ? "" : "  (row counts differ!)");
+            std::printf("%-24s %10.3f %10.3f %8.2f %10lld\n", pair.what, engine, bare, engine / bare, a);
+            if (&pair == &pairs[1])
+                simpleQueryRows = b;
+            if (!agree) {
+                std::fprintf(stderr, "%s: the dialect and the hand-written query gave different rows\n", pair.what);
+                mismatch = true;
+            }
         }
         // What the simple query window does with its text: open it as a dynaset, count, show a screenful.
         double shown = 1e9;
@@ -205,7 +228,14 @@ int main(int argc, char **argv)
         }
         std::printf("simple query default as a dynaset: open, MoveLast, %lld rows counted, 40 rows read: %.3f s\n",
                     counted, shown);
+        if (counted != simpleQueryRows) {
+            std::fprintf(stderr, "the dynaset counted %lld rows, the hand-written query gave %lld\n", counted,
+                         simpleQueryRows);
+            mismatch = true;
+        }
         sqlite3_close(raw);
+        if (mismatch)
+            return 1;
     } catch (const db::EngineError &e) {
         std::fprintf(stderr, "Error %d: %s\n", e.number(), e.description().toUtf8().constData());
         return 1;

@@ -149,36 +149,6 @@ QString bareLastName(const QString &path)
     return last;
 }
 
-// A date read as the clock it shows, in seconds, whichever way it was read.
-qint64 clockSeconds(QDate date, int hour, int minute, int second)
-{
-    return date.toJulianDay() * 86400 + hour * 3600 + minute * 60 + second;
-}
-
-void addCell(bench::Checksum &sum, const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        sum.addText(value.toString());
-        break;
-    case QMetaType::QDateTime: {
-        const QDateTime clock = value.toDateTime();
-        const QTime t = clock.time();
-        sum.addInt(clockSeconds(clock.date(), t.hour(), t.minute(), t.second()));
-        break;
-    }
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        sum.addInt(value.toLongLong());
-        break;
-    default:
-        if (value.isNull())
-            sum.addNull();
-        else
-            sum.addText(value.toString());
-    }
-}
-
 double engineRead(const QString &path, bench::Checksum &sum, qint64 *rows)
 {
     db::Database database = db::Engine::instance().defaultWorkspace().openDatabase(path);
@@ -189,7 +159,7 @@ double engineRead(const QString &path, bench::Checksum &sum, qint64 *rows)
     qint64 n = 0;
     for (; !rs.eof(); rs.moveNext(), ++n) {
         for (int i = 0; i < columns; ++i)
-            addCell(sum, rs.value(i));
+            sum.addValue(rs.value(i));
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     *rows = n;
@@ -228,8 +198,7 @@ double bareRead(const QString &path, bench::Checksum &sum, qint64 *rows)
                 const int size = sqlite3_column_bytes(stmt, i);
                 if (i == dateColumn && size == 19) {
                     const QDate date(digitsAt(text, 4), digitsAt(text + 5, 2), digitsAt(text + 8, 2));
-                    sum.addInt(clockSeconds(date, digitsAt(text + 11, 2), digitsAt(text + 14, 2),
-                                            digitsAt(text + 17, 2)));
+                    sum.addClock(date, digitsAt(text + 11, 2), digitsAt(text + 14, 2), digitsAt(text + 17, 2));
                 } else {
                     sum.addText(QString::fromUtf8(text, size));
                 }

@@ -140,14 +140,17 @@ public:
 
     void write(const QList<QVariant> &row) override
     {
-        QStringList fields;
-        for (const QVariant &v : row)
-            fields << csvField(v);
-        line(fields);
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (i)
+                m_pending += QLatin1Char(',');
+            m_pending += csvField(row[i]);
+        }
+        endLine();
     }
 
     void finish() override
     {
+        flush();
         if (!m_file.commit())
             raise(Err::DiskIO, m_file.fileName());
     }
@@ -155,11 +158,27 @@ public:
 private:
     void line(const QStringList &fields)
     {
-        const QByteArray bytes = fields.join(',').toUtf8() + "\r\n";
+        m_pending += fields.join(',');
+        endLine();
+    }
+
+    // Lines are gathered and written in blocks: a write a line costs more than making the line.
+    void endLine()
+    {
+        m_pending += QLatin1String("\r\n");
+        if (m_pending.size() >= 32768)
+            flush();
+    }
+
+    void flush()
+    {
+        const QByteArray bytes = m_pending.toUtf8();
+        m_pending.resize(0); // keeps the block's room for the next lines
         if (m_file.write(bytes) != bytes.size())
             raise(Err::DiskIO, m_file.fileName());
     }
 
+    QString m_pending;
     QSaveFile m_file; // the file appears under its name only when finished
 };
 
