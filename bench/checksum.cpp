@@ -1,0 +1,99 @@
+#include "checksum.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace bench {
+
+void Checksum::addBytes(const void *data, std::size_t size)
+{
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        m_hash = (m_hash ^ bytes[i]) * 0x100000001b3ULL;
+}
+
+void Checksum::addText(QStringView text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const qint64 size = utf8.size();
+    addTag('t');
+    addBytes(&size, sizeof size);
+    addBytes(utf8.constData(), std::size_t(size));
+}
+
+void Checksum::addInt(qint64 value)
+{
+    addTag('i');
+    addBytes(&value, sizeof value);
+}
+
+void Checksum::addDouble(double value)
+{
+    if (value == 0)
+        value = 0; // -0.0 too
+    if (std::isnan(value))
+        value = std::numeric_limits<double>::quiet_NaN();
+    addTag('r');
+    addBytes(&value, sizeof value);
+}
+
+void Checksum::addNull()
+{
+    addTag('n');
+}
+
+void Checksum::addVariant(const QVariant &value)
+{
+    if (value.isNull()) {
+        addNull();
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        addInt(value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        addDouble(value.toDouble());
+        return;
+    case QMetaType::QDateTime:
+        addText(value.toDateTime().toString(Qt::ISODate));
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        const qint64 size = bytes.size();
+        addTag('b');
+        addBytes(&size, sizeof size);
+        addBytes(bytes.constData(), std::size_t(size));
+        return;
+    }
+    default:
+        addText(value.toString());
+    }
+}
+
+QByteArray Checksum::hex() const
+{
+    return QByteArray::number(qulonglong(m_hash), 16).rightJustified(16, '0');
+}
+
+bool sameChecksum(const char *what, const Checksum &path, const Checksum &reference)
+{
+    if (path == reference) {
+        std::printf("%s: checksum %s, path and reference agree\n", what, path.hex().constData());
+        return true;
+    }
+    std::fprintf(stderr, "%s: MISMATCH, path checksum %s, reference checksum %s\n", what, path.hex().constData(),
+                 reference.hex().constData());
+    return false;
+}
+
+} // namespace bench
