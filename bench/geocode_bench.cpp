@@ -171,36 +171,8 @@ public:
     // requests made.
     int run()
     {
-        struct Row {
-            qint64 index;
-            QString address;
-            QString zip;
-        };
-        QList<Row> rows;
-        bench::BareStatement select(m_database,
-                                    QStringLiteral("SELECT \"index\", address, z FROM phonebook WHERE address <> '' "
-                                                   "AND (\"MSA Code\" IS NULL OR \"MSA Code\" = '') ORDER BY \"index\""));
-        while (select.next())
-            rows.append({select.integer(0), select.text(1), select.text(2)});
-        for (const Row &row : rows)
-            lookUp(row.index, row.address, row.zip);
-
-        QList<geocode::TractKey> tracts;
-        bench::BareStatement tractList(
-            m_database, QStringLiteral("SELECT \"MSA Code\", \"State Code\", \"County Code\", %1 FROM phonebook "
-                                       "GROUP BY %1, \"MSA Code\", \"State Code\", \"County Code\"")
-                            .arg(quoted(TractColumn)));
-        while (tractList.next())
-            tracts.append({tractList.text(0), tractList.text(1), tractList.text(2), tractList.text(3)});
-        QSet<QString> known;
-        bench::BareStatement income(m_database, QStringLiteral("SELECT %1 FROM \"Income Data\"").arg(quoted(TractColumn)));
-        while (income.next())
-            known.insert(income.text(0));
-        for (const geocode::TractKey &tract : tracts) {
-            if (!tract.tractBnaCode.isEmpty() && !known.contains(tract.tractBnaCode))
-                fetchTract(tract, known);
-        }
-        m_failed = m_failed || select.failed() || tractList.failed() || income.failed();
+        lookUpAddresses();
+        fetchTracts();
         return m_requests;
     }
 
@@ -213,6 +185,46 @@ public:
     }
 
 private:
+    void lookUpAddresses()
+    {
+        struct Row {
+            qint64 index;
+            QString address;
+            QString zip;
+        };
+        QList<Row> rows;
+        bench::BareStatement select(m_database, QStringLiteral("SELECT \"index\", address, z FROM phonebook "
+                                                               "WHERE address <> '' AND (\"MSA Code\" IS NULL "
+                                                               "OR \"MSA Code\" = '') ORDER BY \"index\""));
+        while (select.next())
+            rows.append({select.integer(0), select.text(1), select.text(2)});
+        m_failed = m_failed || select.failed();
+        for (const Row &row : rows)
+            lookUp(row.index, row.address, row.zip);
+    }
+
+    void fetchTracts()
+    {
+        QList<geocode::TractKey> tracts;
+        bench::BareStatement list(
+            m_database, QStringLiteral("SELECT \"MSA Code\", \"State Code\", \"County Code\", %1 FROM phonebook "
+                                       "GROUP BY %1, \"MSA Code\", \"State Code\", \"County Code\"")
+                            .arg(quoted(TractColumn)));
+        while (list.next())
+            tracts.append({list.text(0), list.text(1), list.text(2), list.text(3)});
+        // A tract whose income row exists is not fetched again, as in the run.
+        QSet<QString> known;
+        bench::BareStatement income(m_database,
+                                    QStringLiteral("SELECT %1 FROM \"Income Data\"").arg(quoted(TractColumn)));
+        while (income.next())
+            known.insert(income.text(0));
+        m_failed = m_failed || list.failed() || income.failed();
+        for (const geocode::TractKey &tract : tracts) {
+            if (!tract.tractBnaCode.isEmpty() && !known.contains(tract.tractBnaCode))
+                fetchTract(tract, known);
+        }
+    }
+
     QString get(const QString &url)
     {
         ++m_requests;

@@ -90,7 +90,9 @@ qint64 countOf(db::Database &database, const QString &sql)
 qint64 numberIn(const QString &text, const QString &before)
 {
     const qsizetype at = text.indexOf(before);
-    return at < 0 ? -1 : text.mid(at + before.size()).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toLongLong();
+    if (at < 0)
+        return -1;
+    return text.mid(at + before.size()).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toLongLong();
 }
 
 // The window's count and its four picker lists, or what the reference found for them.
@@ -136,8 +138,8 @@ double openReference(const QString &copy, OpenLists &found)
     QElapsedTimer timer;
     timer.start();
     const bench::BareDatabase database(copy);
-    bench::BareStatement count(database,
-                               QStringLiteral("SELECT count(*) FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip"));
+    bench::BareStatement count(
+        database, QStringLiteral("SELECT count(*) FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip"));
     if (count.next())
         found.count = count.integer(0);
     bool failed = count.failed();
