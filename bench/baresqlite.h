@@ -3,12 +3,16 @@
 #include "checksum.h"
 
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 // SQLite used directly, as the references use it: no engine in between.
 namespace bench {
+
+// SQL names in double quotes (no name here holds one), joined by ", ".
+QString quotedNames(const QStringList &names);
 
 // A database file opened with the journal settings the engine uses (WAL, synchronous=NORMAL).
 class BareDatabase

@@ -87,15 +87,7 @@ void reset(const QString &master)
 
 QString quoted(const QString &name)
 {
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
-QString quotedList(const QStringList &names)
-{
-    QStringList list;
-    for (const QString &name : names)
-        list << quoted(name);
-    return list.join(QStringLiteral(", "));
+    return bench::quotedNames({name});
 }
 
 // The list-table columns an address result fills, as the page labels them, in page order.
@@ -105,6 +97,15 @@ const QStringList AddressColumns = {QStringLiteral("Street Address"),     QStrin
                                     QStringLiteral("Zip Code"),           QStringLiteral("Tract / BNA Code")};
 constexpr int MsaValue = 1;
 const QString TractColumn = QStringLiteral("Tract / BNA Code");
+
+// "column" = ? for each of AddressColumns.
+QString assignments()
+{
+    QStringList assigned;
+    for (const QString &column : AddressColumns)
+        assigned << quoted(column) + QStringLiteral(" = ?");
+    return assigned.join(QStringLiteral(", "));
+}
 
 // The eight values of an address result page, found by their labels (the padding before a value left
 // out); nothing when the address was not found or a value is missing.
@@ -149,9 +150,7 @@ public:
     PlainGeocoder(const QString &path, const QString &base)
         : m_base(base)
         , m_database(path)
-        , m_found(m_database, QStringLiteral("UPDATE phonebook SET %1 = ? WHERE \"index\" = ?")
-                                  .arg(quotedList(AddressColumns).replace(QStringLiteral(", "),
-                                                                          QStringLiteral(" = ?, "))))
+        , m_found(m_database, QStringLiteral("UPDATE phonebook SET %1 WHERE \"index\" = ?").arg(assignments()))
         , m_notFound(m_database, QStringLiteral("UPDATE phonebook SET \"MSA Code\" = '9999' WHERE \"index\" = ?"))
     {
         for (const geocode::CensusPage page : geocode::CensusPages) {
@@ -162,7 +161,7 @@ public:
             columns << TractColumn;
             m_census[size_t(page)] = std::make_unique<bench::BareStatement>(
                 m_database, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(quoted(layout.table), quotedList(columns),
+                                .arg(quoted(layout.table), bench::quotedNames(columns),
                                      QStringLiteral("?, ").repeated(columns.size() - 1) + QLatin1Char('?')));
         }
     }
@@ -318,7 +317,7 @@ bool sameResults(const QString &master, const QString &reference)
 {
     QList<std::pair<QString, QString>> checks = {
         {QStringLiteral("list table"),
-         QStringLiteral("SELECT \"index\", address, z, %1 FROM phonebook").arg(quotedList(AddressColumns))}};
+         QStringLiteral("SELECT \"index\", address, z, %1 FROM phonebook").arg(bench::quotedNames(AddressColumns))}};
     for (const geocode::CensusPage page : geocode::CensusPages) {
         const QString &table = geocode::censusPageLayout(page).table;
         checks.append({table, QStringLiteral("SELECT * FROM ") + quoted(table)});

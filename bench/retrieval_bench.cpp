@@ -53,14 +53,6 @@ QStringList listingColumns()
     return columns + JoinedColumns;
 }
 
-QString quotedColumns(const QStringList &columns)
-{
-    QStringList quoted;
-    for (const QString &column : columns)
-        quoted << QLatin1Char('"') + column + QLatin1Char('"');
-    return quoted.join(QStringLiteral(", "));
-}
-
 // A whole listing link: the sixteen values in their order, none holding '&' or '"'.
 const QRegularExpression &linkPattern()
 {
@@ -118,7 +110,7 @@ public:
     explicit PlainStore(const QString &path)
         : m_database(path)
         , m_insert(m_database, QStringLiteral("INSERT INTO phonebook (%1, \"Date\") VALUES (%2)")
-                                   .arg(quotedColumns(listingColumns()),
+                                   .arg(bench::quotedNames(listingColumns()),
                                         QStringLiteral("?, ").repeated(listingColumns().size()) + QLatin1Char('?')))
     {
     }
@@ -128,7 +120,7 @@ public:
     {
         const QString page = QString::fromLatin1(body);
         int stored = 0;
-        m_database.exec(QStringLiteral("BEGIN"));
+        m_failed = !m_database.exec(QStringLiteral("BEGIN")) || m_failed;
         QRegularExpressionMatchIterator links = linkPattern().globalMatch(page);
         while (links.hasNext()) {
             const QStringList values = plainListing(links.next());
@@ -139,15 +131,16 @@ public:
             m_insert.execute();
             ++stored;
         }
-        m_database.exec(QStringLiteral("COMMIT"));
+        m_failed = !m_database.exec(QStringLiteral("COMMIT")) || m_failed;
         return stored;
     }
 
-    bool failed() const { return !m_database.isOpen() || m_insert.failed(); }
+    bool failed() const { return m_failed || !m_database.isOpen() || m_insert.failed(); }
 
 private:
     bench::BareDatabase m_database;
     bench::BareStatement m_insert;
+    bool m_failed = false;
 };
 
 struct Measure {
@@ -218,7 +211,7 @@ Measure runPlainClient(const QStringList &urls, const QString &storePath, bool &
 // The listing columns of both list tables, every row, in a canonical order.
 bool sameListings(const QString &master, const QString &reference)
 {
-    const QString select = QStringLiteral("SELECT %1 FROM phonebook").arg(quotedColumns(listingColumns()));
+    const QString select = QStringLiteral("SELECT %1 FROM phonebook").arg(bench::quotedNames(listingColumns()));
     const bench::RowSet run = bench::sortedRows(bench::BareDatabase(master), select);
     const bench::RowSet plain = bench::sortedRows(bench::BareDatabase(reference), select);
     std::printf("stored rows: run %lld, plain client %lld\n", static_cast<long long>(run.rows),
