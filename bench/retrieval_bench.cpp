@@ -70,7 +70,7 @@ const QRegularExpression &linkPattern()
 QString decoded(QString value)
 {
     static const QRegularExpression escape(QStringLiteral("%[0-9A-Fa-f]{2}"));
-    return value.replace(escape, QStringLiteral(" "));
+    return value.contains(QLatin1Char('%')) ? value.replace(escape, QStringLiteral(" ")) : value;
 }
 
 QString joined(const QStringList &parts, const QString &first)
