@@ -36,8 +36,6 @@
 
 namespace {
 
-const QString From = QStringLiteral(" FROM phonebook INNER JOIN USA ON phonebook.z = USA.zip");
-
 QString masterOf(const QString &folder)
 {
     return folder + QStringLiteral("/masterlist.mdb");
