@@ -86,7 +86,7 @@ double engineRun(db::Database &database, const QString &sql, qint64 *count, benc
     qint64 n = 0;
     while (!rs.eof()) {
         for (int i = 0; i < rs.fieldCount(); ++i)
-            sum.addValue(rs.value(i));
+            sum.addVariant(rs.value(i));
         ++n;
         rs.moveNext();
     }

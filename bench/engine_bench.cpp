@@ -159,7 +159,7 @@ double engineRead(const QString &path, bench::Checksum &sum, qint64 *rows)
     qint64 n = 0;
     for (; !rs.eof(); rs.moveNext(), ++n) {
         for (int i = 0; i < columns; ++i)
-            sum.addValue(rs.value(i));
+            sum.addVariant(rs.value(i));
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     *rows = n;
@@ -288,11 +288,11 @@ double shellExport(const QString &path, const QString &target)
 bool reportMismatch(const char *what, const bench::Checksum &a, const bench::Checksum &b, qint64 rowsA,
                     qint64 rowsB)
 {
-    if (a == b && rowsA == rowsB)
-        return false;
-    std::fprintf(stderr, "%s: the path and its reference disagree (%lld rows, sum %s against %lld rows, sum %s)\n",
-                 what, rowsA, a.hex().constData(), rowsB, b.hex().constData());
-    return true;
+    if (rowsA != rowsB) {
+        std::fprintf(stderr, "%s: MISMATCH, %lld rows against the reference's %lld\n", what, rowsA, rowsB);
+        return true;
+    }
+    return !bench::sameChecksum(what, a, b);
 }
 
 } // namespace

@@ -6,10 +6,8 @@
 
 #include <QApplication>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 #include <algorithm>
@@ -45,21 +43,26 @@ bool pointServicesAt(const QString &folder, const QString &base)
     return services.write(text) == text.size();
 }
 
-Timing fetchWithPlainClient(const QStringList &urls, const std::function<void(const QByteArray &)> &onBody)
+Stopwatch::Stopwatch()
+    : m_cpu(cpuSeconds())
 {
-    QNetworkAccessManager manager;
-    QElapsedTimer timer;
-    const double cpu = cpuSeconds();
-    timer.start();
-    for (const QString &url : urls) {
-        QNetworkReply *reply = manager.get(QNetworkRequest{QUrl(url)});
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        onBody(reply->readAll());
-        reply->deleteLater();
-    }
-    return {timer.nsecsElapsed() / 1e9, cpuSeconds() - cpu};
+    m_wall.start();
+}
+
+Timing Stopwatch::elapsed() const
+{
+    return {m_wall.nsecsElapsed() / 1e9, cpuSeconds() - m_cpu};
+}
+
+QByteArray PlainClient::get(const QString &url)
+{
+    QNetworkReply *reply = m_manager.get(QNetworkRequest{QUrl(url)});
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
 }
 
 SiteSession::~SiteSession()

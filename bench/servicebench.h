@@ -3,6 +3,8 @@
 #include <getnumbers.h>
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,7 +13,7 @@
 #include <memory>
 
 // What the benchmarks against the sample site share: starting the site in its own process, the
-// process's CPU time, and the reference path, a plain HTTP client asking the same addresses in turn.
+// process's CPU time, and the reference's plain HTTP client asking addresses in turn.
 namespace bench {
 
 double cpuSeconds(); // this process's user and system time
@@ -28,8 +30,27 @@ struct Timing {
     double cpu = 0;
 };
 
-// Asks every address in turn with QNetworkAccessManager and hands each body to onBody.
-Timing fetchWithPlainClient(const QStringList &urls, const std::function<void(const QByteArray &)> &onBody);
+// Wall and CPU time from its making.
+class Stopwatch
+{
+public:
+    Stopwatch();
+    Timing elapsed() const;
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu = 0;
+};
+
+// QNetworkAccessManager asking one address at a time.
+class PlainClient
+{
+public:
+    QByteArray get(const QString &url); // the body, empty when the request failed
+
+private:
+    QNetworkAccessManager m_manager;
+};
 
 // The program's main window over a fresh program folder whose services are the sample site, started in
 // its own process (stopped when the session ends).

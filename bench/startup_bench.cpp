@@ -5,8 +5,11 @@
 // Prepares the program folder (the master layout, then the list table doubled up to the row count
 // through the engine), then measures in a fresh process: from process start to the shown main window
 // with its record count, and picking the list table again in its picker. The reference path is the
-// engine alone doing the same essential work (open a dynaset over the table, MoveLast, RecordCount).
-// Peak memory is the measuring process's high-water mark.
+// engine alone doing the same essential work (open a dynaset over the table, MoveLast, RecordCount, read
+// the first page of rows the grid reads). The count and those rows as the window shows them must give the
+// checksum of the reference's, else the benchmark fails. Peak memory is the measuring process's
+// high-water mark.
+#include "checksum.h"
 #include "freshprocess.h"
 #include "listtable.h"
 
@@ -14,23 +17,31 @@
 #include <maincontrols.h>
 #include <masterlayout.h>
 
+#include <datagrid.h>
 #include <datasource.h>
 #include <dialogs.h>
 #include <engine.h>
 #include <recordset.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QTest>
+
+#include <algorithm>
 
 #include <cstdio>
 
 namespace {
 
 QElapsedTimer processClock;
+
+// The grid reads its rows a page of this many at a time; the first page is what a shown grid has read.
+constexpr qint64 FirstRows = 256;
 
 void prepare(const QString &folder, qint64 rows)
 {
@@ -54,7 +65,22 @@ long peakMemoryKb()
     return -1;
 }
 
-double engineReference(const QString &master)
+// A value as a grid cell shows it: Null empty, dates in the locale's short form.
+QString cellText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime when = value.toDateTime();
+        return when.time() == QTime(0, 0) ? QLocale().toString(when.date(), QLocale::ShortFormat)
+                                          : QLocale().toString(when, QLocale::ShortFormat);
+    }
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return value.toString();
+}
+
+double engineReference(const QString &master, bench::Checksum &shown)
 {
     QElapsedTimer timer;
     timer.start();
@@ -63,9 +89,33 @@ double engineReference(const QString &master)
     list.moveLast();
     const qint64 count = list.recordCount();
     list.moveFirst();
+    shown.addInt(count);
+    shown.addInt(list.fieldCount());
+    for (qint64 row = 0; row < std::min(count, FirstRows) && !list.eof(); ++row, list.moveNext()) {
+        for (int c = 0; c < list.fieldCount(); ++c)
+            shown.addText(cellText(list.value(c)));
+    }
     const double seconds = timer.nsecsElapsed() / 1e9;
-    std::printf("engine alone: %lld rows counted in %.3f s\n", static_cast<long long>(count), seconds);
+    std::printf("engine alone: %lld rows counted and the first %lld read in %.3f s\n", static_cast<long long>(count),
+                static_cast<long long>(std::min(count, FirstRows)), seconds);
     return seconds;
+}
+
+// The count the window's label shows and the first rows of its list grid, as shown.
+bench::Checksum windowShown(const app::MainControls &c)
+{
+    bench::Checksum shown;
+    const QString label = c.recordCount->text();
+    const qint64 count = label.mid(label.indexOf(QLatin1Char(':')) + 1).trimmed().toLongLong();
+    const QAbstractItemModel *grid = c.grid1->model();
+    shown.addInt(count);
+    shown.addInt(grid->columnCount());
+    const int rows = int(std::min<qint64>(grid->rowCount(), FirstRows));
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < grid->columnCount(); ++column)
+            shown.addText(grid->data(grid->index(row, column)).toString());
+    }
+    return shown;
 }
 
 int measure(int argc, char **argv, const QString &folder)
@@ -95,14 +145,16 @@ int measure(int argc, char **argv, const QString &folder)
     QApplication::processEvents();
     const double pick = timer.nsecsElapsed() / 1e9;
     const long peak = peakMemoryKb();
+    const bench::Checksum shown = windowShown(window.controls());
 
-    const double reference = engineReference(folder + QStringLiteral("/masterlist.mdb"));
+    bench::Checksum expected;
+    const double reference = engineReference(folder + QStringLiteral("/masterlist.mdb"), expected);
     std::printf("start-up to a shown main window with \"%s\": %.3f s (goal: under 2 s)\n",
                 qPrintable(countText), startup);
     std::printf("picking phonebook: %.3f s (goal: under 0.5 s); engine alone %.3f s, ratio %.2f\n", pick,
                 reference, pick / reference);
     std::printf("peak memory: %.0f MB (goal: under 300 MB)\n", peak / 1024.0);
-    return 0;
+    return bench::sameChecksum("record count and first rows shown", shown, expected) ? 0 : 1;
 }
 
 } // namespace
