@@ -18,7 +18,7 @@ class ListFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        path = tmp.path("master.mdb");
+        path = tmp.path(QStringLiteral("master%1.mdb").arg(++files));
         database = Engine::instance().defaultWorkspace().createDatabase(path);
         database.execute("CREATE TABLE phonebook (id COUNTER CONSTRAINT pk PRIMARY KEY, ln TEXT(30), fn TEXT(30), "
                          "z TEXT(5))");
@@ -67,6 +67,7 @@ protected:
     }
 
     TempFolder tmp;
+    int files = 0;
     QString path;
     Database database;
 };
