@@ -12,7 +12,8 @@ namespace {
 bool uniqueField(const TableSchema &table, const QString &field)
 {
     return std::any_of(table.indexes.begin(), table.indexes.end(), [&](const IndexSchema &index) {
-        return (index.primary || index.unique) && index.fields.size() == 1 && sameName(index.fields.first().name, field);
+        return (index.primary || index.unique) && index.fields.size() == 1 &&
+               sameName(index.fields.first().name, field);
     });
 }
 
@@ -55,7 +56,8 @@ int sourceIndex(const QList<sql::KeyedSource> &sources, const QString &alias)
 
 } // namespace
 
-EditPlan planEdits(const Catalogue &catalogue, const QList<sql::KeyedSource> &sources, const QList<sql::JoinLink> &links)
+EditPlan planEdits(const Catalogue &catalogue, const QList<sql::KeyedSource> &sources,
+                   const QList<sql::JoinLink> &links)
 {
     EditPlan plan;
     for (const sql::KeyedSource &source : sources) {

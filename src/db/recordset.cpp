@@ -88,7 +88,8 @@ struct Recordset::Data {
 
     void findDefaults()
     {
-        const TableSchema *table = edits.rowTarget >= 0 ? file.catalogue().table(edits.tables[edits.rowTarget]) : nullptr;
+        const TableSchema *table =
+            edits.rowTarget >= 0 ? file.catalogue().table(edits.tables[edits.rowTarget]) : nullptr;
         for (int i = 0; table && i < columns.size(); ++i) {
             const FieldSchema *f = columnKey[i] != edits.rowTarget ? nullptr : table->field(columns[i].sourceField);
             const QString expression = f ? defaultExpression(f->defaultValue, f->type) : QString();
@@ -634,8 +635,10 @@ void Recordset::setValue(int index, const QVariant &value)
     if (d.edit == EditMode::None)
         raise(Err::UpdateWithoutEdit);
     const ColumnInfo &c = d.columns[index];
-    if (c.sourceField.isEmpty() || c.autoIncrement || (d.edit == EditMode::AddNew && d.columnKey[index] != d.edits.rowTarget))
-        raise(Err::FieldNotUpdatable); // a new row of a join is a row of its many-side table
+    // A new row of a join is a row of its many-side table only.
+    const bool otherTable = d.edit == EditMode::AddNew && d.columnKey[index] != d.edits.rowTarget;
+    if (c.sourceField.isEmpty() || c.autoIncrement || otherTable)
+        raise(Err::FieldNotUpdatable);
     QVariant converted = c.typed ? convertForField(value, c.type) : value;
     // A text longer than its column is refused as it is assigned, so guarded assignments leave out only
     // that column instead of losing the whole row on Update. Sizes count characters, as length() does.
@@ -697,8 +700,9 @@ void Recordset::edit()
     d.load();
     d.versions.clear();
     for (int k = 0; k < d.keyWidth; ++k)
-        d.versions << (d.edits.editable[k] ? RowVersion::read(d.file.connection(), d.edits.tables[k], d.keyOf(d.pos, k))
-                                           : RowVersion());
+        d.versions << (d.edits.editable[k]
+                           ? RowVersion::read(d.file.connection(), d.edits.tables[k], d.keyOf(d.pos, k))
+                           : RowVersion());
     d.buffer = d.row;
     d.dirty = QList<bool>(d.columns.size(), false);
     d.edit = EditMode::Edit;
