@@ -68,6 +68,8 @@ const QHash<int, const char *> &descriptions()
         {Err::RecordDeleted, "Record is deleted."},
         {Err::NoInstallableIsam, "Couldn't find installable ISAM."},
         {Err::FieldDefinedTwice, "Cannot define field more than once."},
+        {Err::WriteConflict, "The database engine stopped the process because you and another user are attempting "
+                             "to change the same data at the same time."},
         {Err::RelatedRecordsExist,
          "The record cannot be deleted or changed because table '|' includes related records."},
         {Err::RelatedRecordRequired,

@@ -62,6 +62,7 @@ enum : int {
     RecordDeleted = 3167,
     NoInstallableIsam = 3170,
     FieldDefinedTwice = 3191,
+    WriteConflict = 3197,
     RelatedRecordsExist = 3200,
     RelatedRecordRequired = 3201,
     DatabaseExists = 3204,

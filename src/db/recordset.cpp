@@ -2,7 +2,9 @@
 
 #include "attachedfiles.h"
 #include "ddl.h"
+#include "editplan.h"
 #include "engineerror.h"
+#include "rowversion.h"
 #include "sqlentry.h"
 #include "valuecodec.h"
 
@@ -33,13 +35,15 @@ struct Recordset::Data {
     Access access = Access::Keyed;
     bool updatable = false;
     QString name;
-    QString baseTable;
+    EditPlan edits;
+    QList<int> columnKey; // the key whose table a column writes to, -1 for a column that is read only
     QList<ColumnInfo> columns;
     QHash<QString, int> exactNames;
     QHash<QString, int> foldedNames;
 
     std::deque<qint64> keys; // Keyed: keyWidth row keys a record, one for each table of a join
     int keyWidth = 1;
+    QString newRowKeysSql; // a join: the keys of the record an added row makes, by that row's key
     qint64 numbered = 0;      // Numbered: rows 1..numbered of the copy
     QString keysSql;
     QString rowSql;
@@ -65,12 +69,30 @@ struct Recordset::Data {
     QHash<QByteArray, QString> insertSql;
     QList<QByteArray> bound; // text bound to the statement being stepped, one per column
     QList<QPair<int, QString>> defaults; // editable column -> its default as an SQLite expression
+    QList<RowVersion> versions;          // Edit: each table's row as it was when the edit began
+
+    // The columns that write to each editable table; the table of each set key.
+    void mapColumns()
+    {
+        columnKey = QList<int>(columns.size(), -1);
+        for (int i = 0; i < columns.size(); ++i) {
+            for (int k = 0; k < edits.tables.size() && !columns[i].sourceField.isEmpty(); ++k) {
+                if (edits.editable[k] && sameName(edits.tables[k], columns[i].sourceTable))
+                    columnKey[i] = k;
+            }
+            if (columnKey[i] < 0) {
+                columns[i].sourceField.clear();
+                columns[i].attributes &= ~FieldAttr::Updatable;
+            }
+        }
+    }
 
     void findDefaults()
     {
-        const TableSchema *table = file.catalogue().table(baseTable);
+        const TableSchema *table =
+            edits.rowTarget >= 0 ? file.catalogue().table(edits.tables[edits.rowTarget]) : nullptr;
         for (int i = 0; table && i < columns.size(); ++i) {
-            const FieldSchema *f = columns[i].sourceField.isEmpty() ? nullptr : table->field(columns[i].sourceField);
+            const FieldSchema *f = columnKey[i] != edits.rowTarget ? nullptr : table->field(columns[i].sourceField);
             const QString expression = f ? defaultExpression(f->defaultValue, f->type) : QString();
             if (!expression.isEmpty())
                 defaults << qMakePair(i, expression);
@@ -95,13 +117,14 @@ struct Recordset::Data {
             return pos >= 0 && !streamDone;
         return pos >= 0 && pos < count() && !currentDeleted;
     }
-    // Binds the changed values in column order; returns the next parameter number.
-    int bindChanged(Statement &s)
+    // Binds the changed values of the key's table (all of them for -1) in column order; returns the next
+    // parameter number.
+    int bindChanged(Statement &s, int key = -1)
     {
         bound.resize(columns.size());
         int bindAt = 1;
         for (int i = 0; i < columns.size(); ++i) {
-            if (dirty[i])
+            if (dirty[i] && (key < 0 || columnKey[i] == key))
                 bindStored(s.handle(), bindAt++, buffer[i], columns[i].type, bound[i]);
         }
         return bindAt;
@@ -115,6 +138,18 @@ struct Recordset::Data {
             raise(Err::NoCurrentRecord);
     }
     qint64 keyAt(qint64 p) const { return access == Access::Keyed ? keys[size_t(p * keyWidth)] : p + 1; }
+    qint64 keyOf(qint64 p, int k) const { return keys[size_t(p * keyWidth + k)]; }
+    // The table whose rows Delete and AddNew reach; a join with no many side has none.
+    void requireRowTarget() const
+    {
+        if (edits.rowTarget < 0)
+            raise(Err::RecordsetNotUpdatable);
+    }
+    const QString &targetTable() const
+    {
+        requireRowTarget();
+        return edits.tables[edits.rowTarget];
+    }
 
     void indexColumns()
     {
@@ -221,7 +256,7 @@ ColumnInfo columnFromField(const TableSchema &table, const FieldSchema &f, bool 
 }
 
 // Names, types and editable base columns of a prepared statement's result.
-QList<ColumnInfo> describeColumns(const Catalogue &catalogue, sqlite3_stmt *stmt, const QString &editableTable)
+QList<ColumnInfo> describeColumns(const Catalogue &catalogue, sqlite3_stmt *stmt, bool editable)
 {
     QList<ColumnInfo> columns;
     const int n = sqlite3_column_count(stmt);
@@ -233,7 +268,6 @@ QList<ColumnInfo> describeColumns(const Catalogue &catalogue, sqlite3_stmt *stmt
         const TableSchema *t = table ? catalogue.table(QString::fromUtf8(table)) : nullptr;
         const FieldSchema *f = t && origin ? t->field(QString::fromUtf8(origin)) : nullptr;
         if (f) {
-            const bool editable = !editableTable.isEmpty() && sameName(t->name, editableTable);
             ColumnInfo base = columnFromField(*t, *f, editable);
             base.name = c.name;
             c = base;
@@ -286,8 +320,8 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
         raise(Err::InvalidOperation); // a table-type set opens a base table only
     if (table && table->hasRowId && keyable) {
         d.access = Access::Keyed;
-        d.baseTable = table->name;
         d.updatable = !readOnly && !table->isSystem();
+        d.edits = {{table->name}, {d.updatable}, d.updatable ? 0 : -1};
         QStringList names;
         for (const FieldSchema &f : table->fields) {
             d.columns << columnFromField(*table, f, d.updatable);
@@ -312,34 +346,39 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
             d.access = Access::Forward;
             d.streamSql = text;
             d.stream.emplace(prepareUserSql(file.connection(), text));
-            d.columns = describeColumns(catalogue, d.stream->handle(), QString());
-        } else if (plan.keyed && keyable && d.attachments.isEmpty() && !plan.keyedTables.isEmpty()) {
-            // A join is keyed by the row of each of its tables; its rows are read, not changed.
-            d.access = Access::Keyed;
-            d.keyWidth = int(plan.keyedTables.size());
-            QStringList match;
-            for (int k = 0; k < d.keyWidth; ++k)
-                match << QStringLiteral("%1._rowid_ = ?%2").arg(plan.keyedTables[k]).arg(k + 1);
-            d.rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                           .arg(plan.keyedColumns, plan.keyedFrom, match.join(QStringLiteral(" AND ")));
-            d.keysSql = QStringLiteral("SELECT %1 FROM %2 %3").arg(plan.keyList, plan.keyedFrom, plan.keyedTail);
-            Statement probe = prepareUserSql(file.connection(), d.rowSql);
-            d.columns = describeColumns(catalogue, probe.handle(), QString());
-            d.fetchKeys();
+            d.columns = describeColumns(catalogue, d.stream->handle(), false);
         } else if (plan.keyed && keyable && d.attachments.isEmpty()) {
+            // Keyed by the row of each table (through saved queries to their base tables); the tables whose
+            // rows a record stands for exactly can be changed through it.
             d.access = Access::Keyed;
-            d.baseTable = plan.baseTable;
-            d.updatable = !readOnly && !catalogue.requireTable(plan.baseTable).isSystem();
-            d.rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(plan.keyedColumns, plan.keyedFrom);
+            d.keyWidth = int(plan.keyedSources.size());
+            d.edits = planEdits(catalogue, plan.keyedSources, plan.keyedLinks);
+            for (int k = 0; k < d.keyWidth; ++k) {
+                if (readOnly || catalogue.requireTable(d.edits.tables[k]).isSystem())
+                    d.edits.editable[k] = false;
+            }
+            if (d.edits.rowTarget >= 0 && !d.edits.editable[d.edits.rowTarget])
+                d.edits.rowTarget = -1;
+            d.updatable = d.edits.editable.contains(true);
+            QStringList keys, match;
+            for (int k = 0; k < d.keyWidth; ++k) {
+                keys << plan.keyedSources[k].key;
+                match << QStringLiteral("%1 = ?%2").arg(plan.keyedSources[k].key).arg(k + 1);
+            }
+            d.rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                           .arg(plan.keyedColumns, plan.keyedRowFrom, match.join(QStringLiteral(" AND ")));
             d.keysSql = QStringLiteral("SELECT %1 FROM %2 %3").arg(plan.keyList, plan.keyedFrom, plan.keyedTail);
+            if (d.keyWidth > 1 && d.edits.rowTarget >= 0)
+                d.newRowKeysSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                      .arg(keys.join(QStringLiteral(", ")), plan.keyedRowFrom, keys[d.edits.rowTarget]);
             Statement probe = prepareUserSql(file.connection(), d.rowSql);
-            d.columns = describeColumns(catalogue, probe.handle(), d.updatable ? d.baseTable : QString());
+            d.columns = describeColumns(catalogue, probe.handle(), d.updatable);
             d.fetchKeys();
         } else {
             // Joins, grouping and the like are copied aside once, in query order, and read by row number.
             d.access = Access::Numbered;
             Statement probe = prepareUserSql(file.connection(), text);
-            d.columns = describeColumns(catalogue, probe.handle(), QString());
+            d.columns = describeColumns(catalogue, probe.handle(), false);
             d.tempTable = QStringLiteral("rs_copy_%1").arg(++tempCounter);
             d.copySql = text;
             file.connection().exec(QStringLiteral("CREATE TEMP TABLE %1 AS %2").arg(quoteName(d.tempTable), text));
@@ -349,6 +388,7 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
         }
     }
     d.indexColumns();
+    d.mapColumns();
     if (d.updatable)
         d.findDefaults();
     if (d.access == Access::Forward) {
@@ -607,7 +647,9 @@ void Recordset::setValue(int index, const QVariant &value)
     if (d.edit == EditMode::None)
         raise(Err::UpdateWithoutEdit);
     const ColumnInfo &c = d.columns[index];
-    if (c.sourceField.isEmpty() || c.autoIncrement)
+    // A new row of a join is a row of its many-side table only.
+    const bool otherTable = d.edit == EditMode::AddNew && d.columnKey[index] != d.edits.rowTarget;
+    if (c.sourceField.isEmpty() || c.autoIncrement || otherTable)
         raise(Err::FieldNotUpdatable);
     QVariant converted = c.typed ? convertForField(value, c.type) : value;
     // A text longer than its column is refused as it is assigned, so guarded assignments leave out only
@@ -649,6 +691,7 @@ void Recordset::addNew()
 {
     Data &d = data();
     requireUpdatable(*this, d.file);
+    d.requireRowTarget();
     d.buffer = QList<QVariant>(d.columns.size());
     d.dirty = QList<bool>(d.columns.size(), false);
     // Show the defaults the engine will store, as the classic engine fills them in on AddNew.
@@ -665,7 +708,13 @@ void Recordset::edit()
     Data &d = data();
     requireUpdatable(*this, d.file);
     d.requireCurrent();
+    d.loadedKey = NoKey; // the values the edit starts from are the file's own now
     d.load();
+    d.versions.clear();
+    for (int k = 0; k < d.keyWidth; ++k)
+        d.versions << (d.edits.editable[k]
+                           ? RowVersion::read(d.file.connection(), d.edits.tables[k], d.keyOf(d.pos, k))
+                           : RowVersion());
     d.buffer = d.row;
     d.dirty = QList<bool>(d.columns.size(), false);
     d.edit = EditMode::Edit;
@@ -692,38 +741,60 @@ void Recordset::update()
                     marks << QStringLiteral("?");
                 }
             }
-            const QString sql = names.isEmpty()
-                                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(d.baseTable))
-                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(quoteName(d.baseTable), names.join(", "), marks.join(", "));
+            const QString table = quoteName(d.targetTable());
+            const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                      .arg(table, names.join(", "), marks.join(", "));
             sqlIt = d.insertSql.insert(mask, sql);
         }
         Statement s = connection.cached(sqlIt.value());
         d.bindChanged(s);
         s.exec();
         const qint64 key = connection.lastInsertRowId();
-        if (d.access == Access::Keyed)
-            d.keys.push_back(key);
         d.lastModified = key;
+        if (d.keyWidth == 1) {
+            d.keys.push_back(key);
+        } else {
+            // The new row joins the set with the rows it is joined to; one with none is in its table only.
+            Statement keys = connection.cached(d.newRowKeysSql);
+            keys.bindInt(1, key);
+            d.lastModified = 0;
+            if (keys.step()) {
+                for (int k = 0; k < d.keyWidth; ++k)
+                    d.keys.push_back(keys.columnInt(k));
+                d.lastModified = d.count();
+            }
+        }
     } else {
         if (!mask.contains('1')) {
             d.edit = EditMode::None;
             return;
         }
-        QStringList sets;
-        for (int i = 0; i < d.columns.size(); ++i) {
-            if (d.dirty[i])
-                sets << quoteName(d.columns[i].sourceField) + QStringLiteral(" = ?");
+        // Written only where no one else changed or deleted the rows since Edit; on a conflict nothing is
+        // written and the edit stays open with its values.
+        Transaction transaction(connection);
+        for (int k = 0; k < d.keyWidth; ++k) {
+            QStringList sets;
+            for (int i = 0; i < d.columns.size(); ++i) {
+                if (d.dirty[i] && d.columnKey[i] == k)
+                    sets << quoteName(d.columns[i].sourceField) + QStringLiteral(" = ?");
+            }
+            if (sets.isEmpty())
+                continue;
+            const QString &table = d.edits.tables[k];
+            const qint64 key = d.keyOf(d.pos, k);
+            if (RowVersion::read(connection, table, key) != d.versions[k]) {
+                d.loadedKey = NoKey; // show their values once the edit is cancelled
+                raise(Err::WriteConflict);
+            }
+            Statement s = connection.cached(
+                QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(quoteName(table), sets.join(", ")));
+            s.bindInt(d.bindChanged(s, k), key);
+            s.exec();
         }
-        const qint64 key = d.keyAt(d.pos);
-        Statement s = connection.cached(
-            QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(quoteName(d.baseTable), sets.join(", ")));
-        s.bindInt(d.bindChanged(s), key);
-        s.exec();
-        if (connection.changes() == 0)
-            raise(Err::RecordDeleted);
+        transaction.commit();
         d.loadedKey = NoKey;
-        d.lastModified = key;
+        d.lastModified = d.keyWidth > 1 ? d.pos + 1 : d.keyAt(d.pos);
     }
     d.edit = EditMode::None;
 }
@@ -742,11 +813,15 @@ void Recordset::deleteCurrent()
     requireUpdatable(*this, d.file);
     d.requireCurrent();
     d.edit = EditMode::None;
-    const qint64 key = d.keyAt(d.pos);
-    Statement s = d.file.connection().cached(QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(quoteName(d.baseTable)));
-    s.bindInt(1, key);
+    // Through a join, the many-side row goes and the row it was joined to stays.
+    const QString &table = d.targetTable();
+    Statement s = d.file.connection().cached(QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(quoteName(table)));
+    s.bindInt(1, d.keyOf(d.pos, d.edits.rowTarget));
     s.exec();
-    d.keys.erase(d.keys.begin() + d.pos);
+    if (d.file.connection().changes() == 0)
+        raise(Err::RecordDeleted); // someone else deleted it first
+    const auto first = d.keys.begin() + d.pos * d.keyWidth;
+    d.keys.erase(first, first + d.keyWidth);
     d.loadedKey = NoKey;
     d.currentDeleted = true;
 }

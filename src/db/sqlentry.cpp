@@ -32,9 +32,9 @@ SqlPlan planSql(const QString &sql, const Catalogue &catalogue)
     plan.sqlite = plan.sql;
     // A tail that names a select-list alias needs the select list beside the key.
     QStringList keys;
-    for (const QString &table : plan.keyedTables)
-        keys << table + QStringLiteral("._rowid_");
-    const QString key = keys.isEmpty() ? QStringLiteral("_rowid_") : keys.join(QStringLiteral(", "));
+    for (const sql::KeyedSource &source : plan.keyedSources)
+        keys << source.key;
+    const QString key = keys.join(QStringLiteral(", "));
     plan.keyList = plan.keyedUsesAlias ? key + QStringLiteral(", ") + plan.keyedColumns : key;
     return plan;
 }

@@ -418,12 +418,10 @@ TEST_F(Dialect, AJoinOpensAsAKeySetThatReadsRowsWhenTheyBecomeCurrent)
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         seen << rs.value("zip").toString() + ' ' + rs.value("ln").toString();
     EXPECT_EQ(seen, QStringList({"62701 Smith", "62702 SMITH", "60601 Small", "61601 Jones", "62701 smith"}));
-    // A dynaset shows later changes to its rows; it cannot change them itself.
+    // A dynaset shows later changes to its rows.
     database.execute("UPDATE phonebook SET fn = 'Jack' WHERE ln = 'Jones'");
     rs.setAbsolutePosition(3);
     EXPECT_EQ(rs.value("who").toString(), "Jack Jones");
-    EXPECT_FALSE(rs.updatable());
-    EXPECT_EQ(errorNumber([&] { rs.edit(); }), Err::RecordsetNotUpdatable);
     const qint64 mark = rs.bookmark();
     rs.moveFirst();
     rs.setBookmark(mark);

@@ -199,7 +199,7 @@ TEST_F(EditFile, ReadOnlySetsRefuseEveryChange)
     Database writable = database;
     const QList<Case> more = {
         {"snapshot", writable, "Items", RecordsetType::Snapshot, Err::RecordsetNotUpdatable},
-        {"join", writable, "SELECT Items.name, Tags.tag FROM Items INNER JOIN Tags ON Items.id = Tags.item",
+        {"self-join", writable, "SELECT a.name, b.qty FROM Items AS a INNER JOIN Items AS b ON a.qty = b.qty",
          RecordsetType::Dynaset, Err::RecordsetNotUpdatable},
         {"group by", writable, "SELECT name, count(*) AS n FROM Items GROUP BY name", RecordsetType::Dynaset,
          Err::RecordsetNotUpdatable},

@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <functional>
+#include <utility>
 
 namespace db::sql {
 
@@ -46,7 +47,22 @@ struct Source {
     QString alias; // the name that qualifies its columns
     QList<OutputColumn> columns;
     QString table; // the base table, when the source is one
+    // A source a dynaset can key: the base table whose row key it carries. A saved query carries it in
+    // a hidden column of its keyed texts (with and without its conditions).
+    QString keyTable;
+    QString keysSql;
+    QString rowSql;
 };
+
+// The FROM texts of a keyed SELECT beside its plain one.
+struct KeyedFrom {
+    QString keys;
+    QString row;
+};
+
+// The hidden column in which a saved query inlined into a keyed SELECT carries its base table's row key;
+// "!" keeps it apart from any field name.
+const QString rowKeyColumn = QStringLiteral("!rowkey");
 
 struct Scope {
     const Scope *outer = nullptr;
@@ -96,9 +112,11 @@ private:
     Emitted like(const Expr &e, const Scope &scope);
     Emitted in(const Expr &e, const Scope &scope);
 
-    QString source(const TableRef &ref, Scope &scope);
+    QString source(const TableRef &ref, Scope &scope, KeyedFrom *keyedFrom = nullptr);
+    void addLinks(const Expr &on, const Scope &scope);
     Source tableSource(const QString &name, const QString &alias, const QString &external, QString *sql);
     QList<OutputColumn> starColumns(const Scope &scope, const QString &qualifier) const;
+    static QString keyedStar(const Scope &scope, const QString &qualifier, const QString &star);
     QString externalTable(const QString &external, const QString &table);
     [[noreturn]] void missingName(const QString &name);
 
@@ -118,6 +136,7 @@ private:
     QList<Attachment> m_attachments;
     bool m_aliasUsed = false;
     int m_depth = 0; // levels of nesting open, saved queries inlined included; see Nesting
+    QList<JoinLink> *m_links = nullptr; // the ON equalities of the select whose FROM is being read
 };
 
 // ---- names ----------------------------------------------------------------------------------
@@ -167,6 +186,8 @@ Source Translator::tableSource(const QString &name, const QString &alias, const 
         for (const FieldSchema &f : t->fields)
             src.columns << OutputColumn{f.name, valueTypeOf(f.type), f, t->name};
         src.table = t->name;
+        if (t->hasRowId)
+            src.keyTable = t->name;
         *sql = quoteName(t->name);
         if (!alias.isEmpty())
             *sql += QStringLiteral(" AS ") + quoteName(alias);
@@ -182,40 +203,120 @@ Source Translator::tableSource(const QString &name, const QString &alias, const 
         if (inner.kind != Statement::Kind::Select || inner.select->into)
             raise(Err::TableNotFound, name);
         QList<OutputColumn> columns;
-        const QString text = select(*inner.select, nullptr, &columns);
+        Translation keys;
+        const QString text = select(*inner.select, nullptr, &columns, &keys);
         m_inlining.removeLast();
         src.columns = columns;
         *sql = QStringLiteral("(%1) AS %2").arg(text, quoteName(src.alias));
+        if (keys.keyed && keys.keyedSources.size() == 1) {
+            const QString head = QStringLiteral("SELECT %1, %2 AS %3 FROM ")
+                                     .arg(keys.keyedColumns, keys.keyedSources.first().key, quoteName(rowKeyColumn));
+            const QString tail = keys.keyedTail.isEmpty() ? QString() : ' ' + keys.keyedTail;
+            src.keyTable = keys.keyedSources.first().table;
+            src.keysSql = QStringLiteral("(%1%2%3) AS %4").arg(head, keys.keyedFrom, tail, quoteName(src.alias));
+            src.rowSql = QStringLiteral("(%1%2) AS %3").arg(head, keys.keyedRowFrom, quoteName(src.alias));
+        }
         return src;
     }
     raise(Err::TableNotFound, name);
 }
 
-QString Translator::source(const TableRef &ref, Scope &scope)
+QString Translator::source(const TableRef &ref, Scope &scope, KeyedFrom *keyedFrom)
 {
     const Nesting nesting(m_depth);
     switch (ref.kind) {
     case TableRef::Kind::Table: {
         QString sql;
-        scope.sources << tableSource(ref.name, ref.alias, ref.external, &sql);
+        const Source &src = scope.sources.emplace_back(tableSource(ref.name, ref.alias, ref.external, &sql));
+        if (keyedFrom) {
+            keyedFrom->keys = src.keysSql.isEmpty() ? sql : src.keysSql;
+            keyedFrom->row = src.rowSql.isEmpty() ? sql : src.rowSql;
+        }
         return sql;
     }
     case TableRef::Kind::Subquery: {
         QList<OutputColumn> columns;
         const QString text = select(*ref.subquery, scope.outer, &columns);
         const QString alias = ref.alias.isEmpty() ? QStringLiteral("Query%1").arg(scope.sources.size() + 1) : ref.alias;
-        scope.sources << Source{alias, columns, QString()};
-        return QStringLiteral("(%1) AS %2").arg(text, quoteName(alias));
+        scope.sources << Source{alias, columns, {}, {}, {}, {}};
+        const QString sql = QStringLiteral("(%1) AS %2").arg(text, quoteName(alias));
+        if (keyedFrom)
+            *keyedFrom = {sql, sql};
+        return sql;
     }
     case TableRef::Kind::Join: {
         static const char *const words[] = {"INNER JOIN", "LEFT JOIN", "RIGHT JOIN"};
-        const QString left = source(*ref.left, scope);
-        const QString right = source(*ref.right, scope);
+        KeyedFrom leftKeyed, rightKeyed;
+        const QString left = source(*ref.left, scope, &leftKeyed);
+        const QString right = source(*ref.right, scope, &rightKeyed);
         const QString on = condition(*ref.on, scope);
-        return QStringLiteral("(%1 %2 %3 ON %4)").arg(left, QLatin1String(words[int(ref.join)]), right, on);
+        if (m_links)
+            addLinks(*ref.on, scope);
+        const QString join = QStringLiteral("(%1 %2 %3 ON %4)");
+        const QLatin1String word(words[int(ref.join)]);
+        if (keyedFrom) {
+            keyedFrom->keys = join.arg(leftKeyed.keys, word, rightKeyed.keys, on);
+            keyedFrom->row = join.arg(leftKeyed.row, word, rightKeyed.row, on);
+        }
+        return join.arg(left, word, right, on);
     }
     }
     raise(Err::SyntaxInFrom);
+}
+
+// A star of a keyed SELECT: a saved query's columns are named one by one, leaving out its hidden key.
+QString Translator::keyedStar(const Scope &scope, const QString &qualifier, const QString &star)
+{
+    const auto keyedQuery = [](const Source &src) { return !src.keysSql.isEmpty(); };
+    if (std::none_of(scope.sources.begin(), scope.sources.end(), keyedQuery))
+        return star;
+    QStringList names;
+    for (const Source &src : scope.sources) {
+        if (!qualifier.isEmpty() && !sameName(src.alias, qualifier))
+            continue;
+        if (!keyedQuery(src)) {
+            names << quoteName(src.alias) + QStringLiteral(".*");
+            continue;
+        }
+        for (const OutputColumn &c : src.columns)
+            names << quoteName(src.alias) + '.' + quoteName(c.name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// Records the terms alias.field = alias.field of an ON clause, with the base fields they name.
+void Translator::addLinks(const Expr &on, const Scope &scope)
+{
+    struct End {
+        QString alias, field;
+    };
+    const auto resolve = [&](const Expr &e) -> std::optional<End> {
+        if (e.kind != Expr::Kind::Column)
+            return std::nullopt;
+        std::optional<End> found;
+        for (const Source &src : scope.sources) {
+            if (!e.qualifier.isEmpty() && !sameName(src.alias, e.qualifier))
+                continue;
+            for (const OutputColumn &c : src.columns) {
+                if (!sameName(c.name, e.text) || !c.field)
+                    continue;
+                if (found)
+                    return std::nullopt;
+                found = End{src.alias, c.field->name};
+            }
+        }
+        return found;
+    };
+    std::vector<const Expr *> terms;
+    andTerms(on, terms);
+    for (const Expr *term : terms) {
+        if (term->kind != Expr::Kind::Binary || term->op != QLatin1String("="))
+            continue;
+        const std::optional<End> left = resolve(*term->args[0]);
+        const std::optional<End> right = resolve(*term->args[1]);
+        if (left && right)
+            *m_links << JoinLink{left->alias, left->field, right->alias, right->field};
+    }
 }
 
 QList<OutputColumn> Translator::starColumns(const Scope &scope, const QString &qualifier) const
@@ -703,9 +804,16 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
     const Nesting nesting(m_depth);
     Scope scope;
     scope.outer = outer;
-    QStringList fromParts;
-    for (const auto &ref : s.from)
-        fromParts << source(*ref, scope);
+    QStringList fromParts, keysFromParts, rowFromParts;
+    QList<JoinLink> links;
+    QList<JoinLink> *const outerLinks = std::exchange(m_links, &links);
+    for (const auto &ref : s.from) {
+        KeyedFrom keyedFrom;
+        fromParts << source(*ref, scope, &keyedFrom);
+        keysFromParts << keyedFrom.keys;
+        rowFromParts << keyedFrom.row;
+    }
+    m_links = outerLinks;
 
     scope.aggregate = !s.groupBy.empty() || s.having;
     for (const SelectItem &item : s.items) {
@@ -714,6 +822,7 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
     }
 
     QStringList items;
+    QStringList keyedItems; // items without the hidden key columns that keyed saved queries add
     columns->clear();
     int expressionNumber = 1000;
     for (const SelectItem &item : s.items) {
@@ -724,6 +833,7 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
                              [&](const Source &src) { return sameName(src.alias, item.expr->qualifier); }))
                 missingName(item.expr->qualifier + QStringLiteral(".*"));
             items << (item.expr->qualifier.isEmpty() ? QStringLiteral("*") : quoteName(item.expr->qualifier) + QStringLiteral(".*"));
+            keyedItems << keyedStar(scope, item.expr->qualifier, items.last());
             *columns << expanded;
             continue;
         }
@@ -751,6 +861,7 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
         if (!item.alias.isEmpty())
             out.name = item.alias;
         items << asValue(e) + QStringLiteral(" AS ") + quoteName(out.name);
+        keyedItems << items.last();
         *columns << out;
     }
     if (rewrite) {
@@ -818,17 +929,19 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
     }
 
     const bool plain = !scope.aggregate && !s.distinct && !s.top && !s.unionNext && !scope.sources.isEmpty() &&
-                       std::all_of(scope.sources.begin(), scope.sources.end(), [](const Source &src) { return !src.table.isEmpty(); });
+                       std::all_of(scope.sources.begin(), scope.sources.end(), [](const Source &src) { return !src.keyTable.isEmpty(); });
     const bool oneTable = s.from.size() == 1 && s.from.front()->kind == TableRef::Kind::Table && scope.sources.size() == 1;
     if (keyed && plain && (oneTable || onlyInnerJoins(s.from))) {
         keyed->keyed = true;
-        keyed->baseTable = scope.sources.first().table;
-        if (!oneTable) {
-            for (const Source &src : scope.sources)
-                keyed->keyedTables << quoteName(src.alias);
+        keyed->baseTable = scope.sources.first().keyTable;
+        for (const Source &src : scope.sources) {
+            const QString key = src.keysSql.isEmpty() ? QStringLiteral("_rowid_") : quoteName(rowKeyColumn);
+            keyed->keyedSources << KeyedSource{src.alias, src.keyTable, quoteName(src.alias) + '.' + key};
         }
-        keyed->keyedColumns = items.join(QStringLiteral(", "));
-        keyed->keyedFrom = fromParts.join(QStringLiteral(", "));
+        keyed->keyedLinks = links;
+        keyed->keyedColumns = keyedItems.join(QStringLiteral(", "));
+        keyed->keyedFrom = keysFromParts.join(QStringLiteral(", "));
+        keyed->keyedRowFrom = rowFromParts.join(QStringLiteral(", "));
         QString tail;
         if (!where.isEmpty())
             tail += QStringLiteral("WHERE ") + where;

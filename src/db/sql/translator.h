@@ -30,6 +30,18 @@ struct Attachment {
     QString table;   // for another format: the table to copy into a temporary table named schema
 };
 
+// A source of a keyed SELECT and the base table whose row key it carries.
+struct KeyedSource {
+    QString alias;
+    QString table;
+    QString key; // the key's SQL in keyedFrom and keyedRowFrom
+};
+
+// alias.field = alias.field in a join's ON clause, fields named as in their base tables.
+struct JoinLink {
+    QString leftAlias, leftField, rightAlias, rightField;
+};
+
 struct Translation {
     Statement::Kind kind = Statement::Kind::Select;
     QString sql; // the statement in SQLite's dialect (for SELECT ... INTO: the SELECT alone)
@@ -44,9 +56,12 @@ struct Translation {
     QString keyedFrom;    // the source with its alias
     QString keyedTail;    // WHERE and ORDER BY
     bool keyedUsesAlias = false; // the tail names a select-list alias
-    // A SELECT over base tables joined by INNER JOIN with no grouping: a read-only dynaset keys it by the
-    // row of each table, named here by the aliases that qualify them (two or more).
-    QStringList keyedTables;
+    // Keyed SELECTs: each source's row key (a base table's own, or the one a plain single-table saved
+    // query carries beside its columns), more than one for a join; keyedFrom reads the keys, keyedRowFrom
+    // reads one row by them without the saved queries' own conditions; the ON equalities of the joins.
+    QList<KeyedSource> keyedSources;
+    QString keyedRowFrom;
+    QList<JoinLink> keyedLinks;
 
     // DDL
     TableSchema table;
