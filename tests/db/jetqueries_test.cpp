@@ -87,13 +87,16 @@ QString nwindOrEmpty()
 }
 
 // The rows of one table as mdbtools' mdb-export writes them (binary columns left out), header first.
+// Dates are written as yyyy-mm-dd hh:mm:ss.
 QList<QStringList> exported(const QString &path, const QString &table)
 {
     TempFolder tmp;
     const QString csv = tmp.path(QStringLiteral("export.csv"));
     QProcess process;
     process.setStandardOutputFile(csv);
-    process.start(QStringLiteral("mdb-export"), {QStringLiteral("-b"), QStringLiteral("strip"), path, table});
+    const QString dates = QStringLiteral("%Y-%m-%d %H:%M:%S");
+    process.start(QStringLiteral("mdb-export"),
+                  {QStringLiteral("-b"), QStringLiteral("strip"), QStringLiteral("-D"), dates, QStringLiteral("-T"), dates, path, table});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     formats::CsvRecords records(csv);
@@ -250,6 +253,19 @@ TEST(ClassicFileQueries, RunAsTablesWithTheRowsTheOtherReaderGives)
     }
     EXPECT_EQ(orders, subtotals.size());
 
+    // Joins with a saved query, and the classic engine's two-digit years in #1/1/95#.
+    QStringList bigOrders;
+    for (const auto &o : exportedRecords(path, QStringLiteral("Orders")))
+        if (o.value("ShippedDate").startsWith("1995-") && subtotals.value(o.value("OrderID")) > 2500)
+            bigOrders << o.value("OrderID");
+    QStringList amounts;
+    for (const QString &r : rowsOf(database, "SELECT OrderID FROM [Sales Totals by Amount]"))
+        amounts << r;
+    std::sort(bigOrders.begin(), bigOrders.end());
+    std::sort(amounts.begin(), amounts.end());
+    EXPECT_FALSE(bigOrders.isEmpty());
+    EXPECT_EQ(amounts, bigOrders);
+
     // A subquery in the condition.
     double sum = 0;
     for (const auto &p : products)
@@ -267,4 +283,47 @@ TEST(ClassicFileQueries, RunAsTablesWithTheRowsTheOtherReaderGives)
     const QStringList both = rowsOf(database, "Customers and Suppliers by City");
     EXPECT_EQ(QSet<QString>(both.begin(), both.end()), people);
     EXPECT_EQ(both.size(), people.size());
+}
+
+TEST(ClassicFileQueries, AQueryTheDialectCannotRunFailsWhenUsedNotWhenListed)
+{
+    const QString path = nwindOrEmpty();
+    if (path.isEmpty())
+        GTEST_SKIP() << "../shared/testdata/jet/nwind.mdb is absent";
+    Database database = Engine::instance().defaultWorkspace().openDatabase(path);
+    // Both ask for values from a window of the other program that is not here.
+    for (const char *name : {"Invoices Filter", "Sales by Year"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(database.queryDefs().contains(name));
+        EXPECT_FALSE(database.queryDefs()[name].sql().isEmpty());
+        EXPECT_NE(errorNumber([&] { database.openRecordset(QStringLiteral("SELECT * FROM [%1]").arg(name), RecordsetType::Snapshot); }),
+                  0);
+    }
+    // The file opens again and the others still run.
+    EXPECT_EQ(database.openRecordset("SELECT Count(*) FROM [Orders Qry]", RecordsetType::Snapshot).value(0).toInt(), 830);
+}
+
+TEST(DateLiterals, TwoDigitYearsReadAsTheClassicEngineReadsThem)
+{
+    TempFolder tmp;
+    Database database = Engine::instance().defaultWorkspace().createDatabase(tmp.path("dates.mdb"));
+    const struct {
+        const char *literal;
+        QDate date; // invalid: refused
+    } cases[] = {{"#1/1/95#", QDate(1995, 1, 1)},    {"#12/31/29#", QDate(2029, 12, 31)}, {"#1/1/30#", QDate(1930, 1, 1)},
+                 {"#7/4/00#", QDate(2000, 7, 4)},    {"#1/1/1995#", QDate(1995, 1, 1)},   {"#2/30/95#", QDate()},
+                 {"#13/1/95#", QDate()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.literal);
+        QVariant value;
+        const int error = errorNumber([&] {
+            value = database.openRecordset(QStringLiteral("SELECT %1").arg(QLatin1String(c.literal)), RecordsetType::Snapshot).value(0);
+        });
+        if (c.date.isValid()) {
+            EXPECT_EQ(error, 0);
+            EXPECT_EQ(value.toDateTime().date(), c.date);
+        } else {
+            EXPECT_EQ(error, Err::SyntaxInExpression);
+        }
+    }
 }
