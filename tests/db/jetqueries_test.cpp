@@ -70,6 +70,13 @@ TEST(JetQuerySql, RebuildsEachKindOfQueryFromItsRows)
           row(Table, "", "X7YZ_____1", "SELECT a FROM T1\r\n"), row(OrderBy, "", "", "a")},
          "SELECT a FROM T1\nUNION ALL\nSELECT b FROM T2\nORDER BY a"},
         {"a union with a part missing is not guessed", {row(Kind, "", "", "", 9), row(Table, "", "X7YZ_____1", "SELECT a FROM T1")}, ""},
+        {"a join naming a table the query does not list is not guessed",
+         {row(Kind, "", "", "", 1), row(Options), row(Table, "A"), row(Table, "B"), row(Column, "", "", "A.x"),
+          row(Join, "A", "C", "A.id = C.id", 1)},
+         ""},
+        {"tables of another file are not read from this one",
+         {row(Kind, "", "", "", 1), row(Options), row(Table, "A"), row(Column, "", "", "A.x"), row(4, "C:\\other.mdb")},
+         ""},
         {"an action query's parts are not rebuilt", {row(Kind, "", "", "", 5), row(Table, "T")}, ""},
         {"no rows", {}, ""},
     };

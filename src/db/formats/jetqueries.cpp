@@ -88,16 +88,17 @@ public:
         m_roots << int(m_nodes.size() - 1);
     }
 
-    void addJoin(const JetQueryRow &row)
+    // False for a join naming a table the query does not list.
+    bool addJoin(const JetQueryRow &row)
     {
         static const char *const words[] = {"INNER JOIN", "LEFT JOIN", "RIGHT JOIN"};
         const int left = rootHolding(row.name1);
         const int right = rootHolding(row.name2);
         if (left < 0 || right < 0)
-            return;
+            return false;
         if (left == right) { // a second condition between tables already joined
             m_nodes[size_t(left)].on << row.expression;
-            return;
+            return true;
         }
         Node n;
         n.left = left;
@@ -109,6 +110,7 @@ public:
         const int joined = int(m_nodes.size() - 1);
         m_roots[m_roots.indexOf(left)] = joined;
         m_roots.removeOne(right);
+        return true;
     }
 
     QString text() const
@@ -223,7 +225,9 @@ QString jetQuerySql(const QList<JetQueryRow> &rows)
     const JetQueryRow &options = optionRows.isEmpty() ? noOptions : *optionRows.first();
     if (kind == UnionKind)
         return unionSql(rows, options.flag);
-    if (kind != SelectKind && kind != CrosstabKind)
+    // Tables of another file keep it in a row whose layout is not known here; reading ours instead would
+    // give other rows.
+    if ((kind != SelectKind && kind != CrosstabKind) || !rowsOf(rows, RemoteDatabase).isEmpty())
         return QString();
     const bool crosstab = kind == CrosstabKind;
 
@@ -255,14 +259,9 @@ QString jetQuerySql(const QList<JetQueryRow> &rows)
     for (const JetQueryRow *row : rowsOf(rows, Table))
         from.addTable(*row);
     for (const JetQueryRow *row : rowsOf(rows, Join))
-        from.addJoin(*row);
+        if (!from.addJoin(*row))
+            return QString(); // a cross join in its place would give other rows
     sql += QStringLiteral("\nFROM ") + from.text();
-    for (const JetQueryRow *row : rowsOf(rows, RemoteDatabase)) {
-        sql += QStringLiteral(" IN '") + QString(row->name1).replace(QLatin1Char('\''), QLatin1String("''")) +
-               QLatin1Char('\'');
-        if (!row->expression.isEmpty())
-            sql += QStringLiteral(" [") + row->expression + QLatin1Char(']');
-    }
 
     sql += conditionClause(rows, Where, "WHERE");
     const QString groups = listOf(

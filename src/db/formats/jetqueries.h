@@ -15,8 +15,9 @@ struct JetQueryRow {
     int flag = 0;
 };
 
-// The SQL text of a saved query rebuilt from its rows, in their stored order. Empty for the kinds whose
-// parts are not kept in rows this reader knows (action, data-definition and pass-through queries).
+// The SQL text of a saved query rebuilt from its rows, in their stored order. Empty where the rows cannot
+// be rebuilt faithfully: action, data-definition and pass-through queries, tables of another file, a join
+// naming a table the query does not list.
 QString jetQuerySql(const QList<JetQueryRow> &rows);
 
 } // namespace db::formats
