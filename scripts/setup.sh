@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins libsqlite3-dev sqlite3 mdbtools-dev
+    qt6-base-dev qt6-qpa-plugins libsqlite3-dev sqlite3 mdbtools-dev mdbtools
     libgtest-dev libphonenumber-dev
     fonts-dejavu-core fontconfig
 )

@@ -4,10 +4,12 @@
 #include "formats/format.h"
 #include "formats/jetfile.h"
 #include "formats/tablecopy.h"
+#include "password.h"
 #include "valuecodec.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace db {
 
@@ -15,9 +17,10 @@ AttachedFiles::AttachedFiles(Connection &connection, const QList<sql::Attachment
 {
     try {
         for (const sql::Attachment &a : files) {
-            if (a.connect.isEmpty())
+            if (a.connect.isEmpty()) {
                 attach(a.schema, a.path);
-            else
+                requirePassword(a.schema, a.password);
+            } else
                 copyExternal(a);
         }
     } catch (...) {
@@ -80,6 +83,40 @@ void AttachedFiles::attach(const QString &schema, const QString &path)
     s.bindText(1, attached);
     s.exec();
     m_schemas << schema;
+}
+
+// A connect text ends its pwd at the next ';', so a password holding one cannot be named there; such a
+// file is opened with the password given on its own (Workspace::openDatabase) instead.
+void AttachedFiles::requirePassword(const QString &schema, const QString &password)
+{
+    const QString catalogue = quoteName(schema) + QStringLiteral(".sqlite_master");
+    if (m_connection.scalarInt(QStringLiteral("SELECT count(*) FROM %1 WHERE type = 'table' AND name = 'PSysDatabase'")
+                                   .arg(catalogue)) == 0)
+        return; // not made by this engine: no password to ask for
+    PasswordDigest digest;
+    Statement s = m_connection.prepare(QStringLiteral("SELECT lower(key), value FROM %1.PSysDatabase").arg(quoteName(schema)));
+    while (s.step()) {
+        const QString key = s.columnText(0);
+        if (key == QLatin1String("passwordsalt"))
+            digest.salt = s.columnText(1);
+        else if (key == QLatin1String("passwordhash"))
+            digest.hash = s.columnText(1);
+        else if (key == QLatin1String("passwordrounds"))
+            digest.rounds = s.columnText(1).toInt();
+    }
+    if (digest.hash.isEmpty())
+        return;
+    if (password.isEmpty())
+        raise(Err::BadPassword);
+    // Passwords already accepted are known by their quick fingerprint only, so a file named by every
+    // statement pays the slow digest once. A new password brings a new salt.
+    static QHash<QString, QByteArray> accepted;
+    const QByteArray fingerprint = quickFingerprint(password, digest.salt);
+    if (accepted.value(digest.salt) == fingerprint)
+        return;
+    if (!verifyPassword(password, digest))
+        raise(Err::BadPassword);
+    accepted.insert(digest.salt, fingerprint);
 }
 
 } // namespace db

@@ -21,11 +21,13 @@ public:
     AttachedFiles(const AttachedFiles &) = delete;
     AttachedFiles &operator=(const AttachedFiles &) = delete;
 
-    // Attaches one more file under a schema name of the caller's.
+    // Attaches one more file under a schema name of the caller's, whose password the caller has checked.
     void attach(const QString &schema, const QString &path);
 
 private:
     void detachAll();
+    // 3031 unless password opens the attached file, as when the file itself is opened.
+    void requirePassword(const QString &schema, const QString &password);
     void copyExternal(const sql::Attachment &a);
 
     Connection &m_connection;

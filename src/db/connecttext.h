@@ -8,6 +8,8 @@ namespace db {
 
 // A connect text such as ";pwd=secret", "dBase III;" or "Text;DATABASE=/data;". The part before the first
 // ';' names an installable format (empty for the engine's own files); the rest are key=value pairs.
+// A value ends at the next ';' and no quoting escapes it, so a password holding one cannot be carried in
+// a connect text: it goes to the engine whole only as the password argument of Workspace::openDatabase.
 struct ConnectText {
     QString format;
     QString value(const QString &key) const; // case-insensitive; empty when absent

@@ -2,6 +2,7 @@
 
 #include "engineerror.h"
 
+#include <QRegularExpression>
 #include <QUuid>
 #include <sqlite3.h>
 
@@ -171,6 +172,14 @@ QDateTime parseUserDate(const QString &input)
     const QString text = input.trimmed();
     if (text.isEmpty())
         return {};
+    // Two-digit years as the classic engine reads them (its own saved queries hold #1/1/95#): 30 to 99 are
+    // 1930 to 1999, 00 to 29 are 2000 to 2029.
+    static const QRegularExpression shortYear(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2})$"));
+    if (const QRegularExpressionMatch m = shortYear.match(text); m.hasMatch()) {
+        const int year = m.captured(3).toInt();
+        const QDate date(year < 30 ? 2000 + year : 1900 + year, m.captured(1).toInt(), m.captured(2).toInt());
+        return date.isValid() ? wallClock(date, QTime(0, 0)) : QDateTime();
+    }
     // Date and time are read apart: a whole-text parse would take the clock as local time, and a clock
     // that a daylight-saving change skips there would read as another time or none.
     struct Form {

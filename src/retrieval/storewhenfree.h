@@ -42,8 +42,8 @@ bool saveRow(db::Recordset &rows);
 template <typename Columns> bool saveColumns(db::Recordset &rows, const Columns &columns)
 {
     refusable([&] { rows.edit(); });
-    for (const auto &[column, value] : columns)
-        refusable([&] { rows.setValue(column, value); });
+    for (const auto &pair : columns) // not a structured binding: clang before 16 cannot capture one
+        refusable([&] { rows.setValue(pair.first, pair.second); });
     return saveRow(rows);
 }
 bool saveColumns(db::Recordset &rows, const QList<QPair<QString, QVariant>> &columns);

@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "engineerror.h"
+#include "jetqueries.h"
 #include "sqlite.h"
 #include "valuecodec.h"
 
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 
 namespace db::formats {
@@ -151,12 +153,68 @@ void copyTable(MdbCatalogEntry *entry, Catalogue &catalogue, Connection &connect
     }
 }
 
+// Saved queries keep their parts as rows of MSysQueries, named by the low three bytes of the query's id.
+std::map<qint64, QList<JetQueryRow>> queryRows(MdbCatalogEntry *queriesTable)
+{
+    std::map<qint64, QList<JetQueryRow>> rows;
+    std::unique_ptr<MdbTableDef, TableCloser> table(mdb_read_table(queriesTable));
+    if (!table)
+        return rows;
+    mdb_read_columns(table.get());
+    mdb_rewind_table(table.get());
+    const char *const names[] = {"ObjectId", "Attribute", "Name1", "Name2", "Expression", "Flag"};
+    std::vector<QByteArray> buffers(std::size(names), QByteArray(BindSize, '\0'));
+    std::vector<int> lengths(std::size(names), 0);
+    for (size_t i = 0; i < std::size(names); ++i)
+        if (mdb_bind_column_by_name(table.get(), const_cast<gchar *>(names[i]), buffers[i].data(), &lengths[i]) < 0)
+            return rows;
+    const auto text = [&](size_t i) { return QString::fromUtf8(buffers[i].constData(), lengths[i]); };
+    while (mdb_fetch_row(table.get())) {
+        JetQueryRow row;
+        row.attribute = text(1).toInt();
+        row.name1 = text(2);
+        row.name2 = text(3);
+        row.expression = text(4);
+        row.flag = text(5).toInt();
+        rows[text(0).toLongLong() & 0xFFFFFF].append(row);
+    }
+    return rows;
+}
+
+// Copies the saved queries with their SQL; one this engine cannot run fails when it is run, not here.
+void copyQueries(MdbHandle *mdb, Catalogue &catalogue)
+{
+    MdbCatalogEntry *queriesTable = nullptr;
+    for (guint i = 0; i < mdb->num_catalog; ++i) {
+        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE && qstrcmp(entry->object_name, "MSysQueries") == 0)
+            queriesTable = entry;
+    }
+    if (!queriesTable)
+        return;
+    const std::map<qint64, QList<JetQueryRow>> rows = queryRows(queriesTable);
+    for (guint i = 0; i < mdb->num_catalog; ++i) {
+        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type != MDB_QUERY)
+            continue;
+        const auto found = rows.find(qint64(entry->table_pg & 0xFFFFFF));
+        QuerySchema query;
+        query.name = QString::fromUtf8(entry->object_name);
+        query.sql = found == rows.end() ? QString() : jetQuerySql(found->second);
+        try {
+            catalogue.createQuery(query);
+        } catch (const EngineError &) {
+            // a name this engine does not allow: the tables still come across
+        }
+    }
+}
+
 } // namespace
 
 void copyJetFile(const QString &jetPath, const QString &target)
 {
     std::unique_ptr<MdbHandle, MdbCloser> mdb(mdb_open(QFile::encodeName(jetPath).constData(), MDB_NOFLAGS));
-    if (!mdb || !mdb_read_catalog(mdb.get(), MDB_TABLE))
+    if (!mdb || !mdb_read_catalog(mdb.get(), MDB_ANY))
         raise(Err::NotADatabase, jetPath);
     mdb_set_bind_size(mdb.get(), BindSize);
     const bool jet3 = IS_JET3(mdb.get());
@@ -170,6 +228,7 @@ void copyJetFile(const QString &jetPath, const QString &target)
         if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
             copyTable(entry, catalogue, connection, jet3);
     }
+    copyQueries(mdb.get(), catalogue);
     tx.commit();
 }
 

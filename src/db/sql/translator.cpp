@@ -159,7 +159,8 @@ QString Translator::externalTable(const QString &external, const QString &table)
     // Another engine file is attached once, whatever number of its tables the statement names; a table
     // of another format is copied aside for the statement and named on its own.
     for (const Attachment &a : std::as_const(m_attachments)) {
-        if (a.connect.isEmpty() && connect.format.isEmpty() && a.path == path)
+        if (a.connect.isEmpty() && connect.format.isEmpty() && a.path == path &&
+            a.password == connect.value(QStringLiteral("pwd")))
             return a.schema + '.' + quoteName(table);
         if (!a.connect.isEmpty() && sameName(a.connect, connect.format) && a.path == path && a.table == table)
             return QStringLiteral("temp.") + quoteName(a.schema);
@@ -169,6 +170,7 @@ QString Translator::externalTable(const QString &external, const QString &table)
     a.path = path;
     a.connect = connect.format;
     a.table = connect.format.isEmpty() ? QString() : table;
+    a.password = connect.value(QStringLiteral("pwd"));
     m_attachments << a;
     return connect.format.isEmpty() ? a.schema + '.' + quoteName(table) : QStringLiteral("temp.") + quoteName(a.schema);
 }

@@ -28,6 +28,7 @@ struct Attachment {
     QString path;
     QString connect; // the connect text's format part ("" for the engine's own files)
     QString table;   // for another format: the table to copy into a temporary table named schema
+    QString password; // the connect text's pwd, checked when an engine file is attached
 };
 
 // A source of a keyed SELECT and the base table whose row key it carries.
