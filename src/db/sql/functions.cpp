@@ -2,8 +2,7 @@
 
 #include "dateparts.h"
 #include "engineerror.h"
-#include "formatvalue.h"
-#include "sqliteerror.h"
+#include "functionargs.h"
 #include "valuecodec.h"
 
 #include <QDateTime>
@@ -11,88 +10,10 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <new>
 
 namespace db::sql {
 
 namespace {
-
-// ---- argument helpers -----------------------------------------------------------------------
-
-bool isNull(sqlite3_value *v)
-{
-    return sqlite3_value_type(v) == SQLITE_NULL;
-}
-
-QString text(sqlite3_value *v)
-{
-    if (sqlite3_value_type(v) == SQLITE_FLOAT) {
-        const double d = sqlite3_value_double(v);
-        if (d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
-
-void resultText(sqlite3_context *ctx, const QString &value)
-{
-    const QByteArray utf8 = value.toUtf8();
-    sqlite3_result_text64(ctx, utf8.constData(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-void resultNumber(sqlite3_context *ctx, double value)
-{
-    if (value == std::floor(value) && std::fabs(value) < 9e15)
-        sqlite3_result_int64(ctx, qint64(value));
-    else
-        sqlite3_result_double(ctx, value);
-}
-
-// The value as a number: integers and reals as they are, text when it reads as a number.
-bool number(sqlite3_value *v, double *out)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        *out = sqlite3_value_double(v);
-        return true;
-    case SQLITE_TEXT: {
-        bool ok = false;
-        *out = text(v).trimmed().toDouble(&ok);
-        return ok;
-    }
-    default:
-        return false;
-    }
-}
-
-// Dates are stored as text; a date that reads as one counts in days from the classic engine's day zero.
-bool dateValue(sqlite3_value *v, QDateTime *out)
-{
-    if (sqlite3_value_type(v) != SQLITE_TEXT)
-        return false;
-    *out = parseStoredDate(text(v));
-    return out->isValid();
-}
-
-double bankersRound(double value, int places = 0)
-{
-    const double scale = std::pow(10.0, places);
-    return std::nearbyint(value * scale) / scale; // the default rounding mode rounds half to even
-}
-
-void mismatch(sqlite3_context *ctx)
-{
-    sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
-}
-
-// Ends the call with the engine error of that number (Division by zero, Invalid use of Null, ...).
-void fail(sqlite3_context *ctx, int number)
-{
-    const QByteArray message = triggerMessage(number).toUtf8();
-    sqlite3_result_error(ctx, message.constData(), int(message.size()));
-}
 
 // ---- operators ------------------------------------------------------------------------------
 
@@ -417,165 +338,6 @@ void repeat(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, c.repeated(n));
 }
 
-// ---- dates ----------------------------------------------------------------------------------
-
-// The argument as a date: stored and typed date texts, or a number of days. False when the result is
-// already given (Null for Null, a mismatch for anything else).
-bool dateArgument(sqlite3_context *ctx, sqlite3_value *v, QDateTime *out)
-{
-    double days = 0;
-    if (isNull(v)) {
-        sqlite3_result_null(ctx);
-        return false;
-    }
-    if (sqlite3_value_type(v) == SQLITE_TEXT)
-        *out = parseStoredDate(text(v));
-    else if (number(v, &days))
-        *out = dateOfSerial(days);
-    if (!out->isValid()) {
-        mismatch(ctx);
-        return false;
-    }
-    return true;
-}
-
-// A numeric argument that Null cannot stand for; false when the result is already given.
-bool requiredNumber(sqlite3_context *ctx, sqlite3_value *v, double *out)
-{
-    if (isNull(v)) {
-        fail(ctx, Err::InvalidUseOfNull);
-        return false;
-    }
-    if (!number(v, out)) {
-        mismatch(ctx);
-        return false;
-    }
-    return true;
-}
-
-bool intervalArgument(sqlite3_context *ctx, sqlite3_value *v, Interval *out)
-{
-    if (isNull(v)) {
-        fail(ctx, Err::InvalidUseOfNull);
-        return false;
-    }
-    *out = intervalOf(text(v).trimmed());
-    return true;
-}
-
-// The optional first day of the week and first week of the year at argv[first] and after.
-bool weekArguments(sqlite3_context *ctx, int argc, sqlite3_value **argv, int first, int *firstDay, int *firstWeek)
-{
-    double day = 1, week = 1;
-    if (argc > first && !requiredNumber(ctx, argv[first], &day))
-        return false;
-    if (argc > first + 1 && !requiredNumber(ctx, argv[first + 1], &week))
-        return false;
-    *firstDay = firstDayOfWeek(day);
-    *firstWeek = firstWeekOfYear(week);
-    return true;
-}
-
-void dateAddition(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    Interval interval;
-    double n = 0;
-    QDateTime date;
-    if (intervalArgument(ctx, argv[0], &interval) && requiredNumber(ctx, argv[1], &n) && dateArgument(ctx, argv[2], &date))
-        resultText(ctx, formatStoredDate(dateAdd(interval, n, date)));
-}
-
-void dateDifference(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    Interval interval;
-    QDateTime a, b;
-    int firstDay = 1, firstWeek = 1;
-    if (intervalArgument(ctx, argv[0], &interval) && weekArguments(ctx, argc, argv, 3, &firstDay, &firstWeek) &&
-        dateArgument(ctx, argv[1], &a) && dateArgument(ctx, argv[2], &b))
-        sqlite3_result_int64(ctx, dateDiff(interval, a, b, firstDay));
-}
-
-void datePartOf(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    Interval interval;
-    QDateTime date;
-    int firstDay = 1, firstWeek = 1;
-    if (intervalArgument(ctx, argv[0], &interval) && weekArguments(ctx, argc, argv, 2, &firstDay, &firstWeek) &&
-        dateArgument(ctx, argv[1], &date))
-        sqlite3_result_int(ctx, datePart(interval, date, firstDay, firstWeek));
-}
-
-// ---- Format ---------------------------------------------------------------------------------
-
-void format(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    FormatInput input;
-    switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL:
-        break;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        input.kind = FormatInput::Kind::Number;
-        input.number = sqlite3_value_double(argv[0]);
-        break;
-    default:
-        input.text = text(argv[0]);
-        input.date = parseStoredDate(input.text);
-        input.kind = input.date.isValid() ? FormatInput::Kind::Date : FormatInput::Kind::Text;
-    }
-    const QString pattern = argc > 1 && !isNull(argv[1]) ? text(argv[1]) : QString();
-    int firstDay = 1, firstWeek = 1;
-    if (weekArguments(ctx, argc, argv, 2, &firstDay, &firstWeek))
-        resultText(ctx, formatValue(input, pattern, firstDay, firstWeek));
-}
-
-// ---- choosing -------------------------------------------------------------------------------
-
-// A condition of Switch: true when a number other than 0; Null counts as not true.
-bool truth(sqlite3_context *ctx, sqlite3_value *v, bool *out)
-{
-    double n = 0;
-    if (isNull(v)) {
-        *out = false;
-        return true;
-    }
-    if (!number(v, &n)) {
-        mismatch(ctx);
-        return false;
-    }
-    *out = n != 0;
-    return true;
-}
-
-// Switch(condition, value, ...): the value of the first true condition; every argument is evaluated.
-void switchOf(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    if (argc % 2 != 0)
-        return fail(ctx, Err::InvalidProcedureCall);
-    for (int i = 0; i < argc; i += 2) {
-        bool isTrue = false;
-        if (!truth(ctx, argv[i], &isTrue))
-            return;
-        if (isTrue)
-            return sqlite3_result_value(ctx, argv[i + 1]);
-    }
-    sqlite3_result_null(ctx);
-}
-
-// Choose(index, choice, ...): the index rounds to a whole number; out of range gives Null.
-void choose(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    double n = 0;
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    if (!number(argv[0], &n))
-        return mismatch(ctx);
-    const double index = bankersRound(n);
-    if (index < 1 || index > argc - 1)
-        return sqlite3_result_null(ctx);
-    sqlite3_result_value(ctx, argv[qsizetype(index)]);
-}
-
 // ---- Replace --------------------------------------------------------------------------------
 
 // Replace(text, find, with [, start [, count [, compare]]]): the text from start on with count
@@ -632,87 +394,7 @@ void divide(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_double(ctx, a / b);
 }
 
-// ---- StDev, StDevP, Var, VarP ---------------------------------------------------------------
-
-struct Spread {
-    bool sample; // n - 1 in the divisor, and Null below two values
-    bool root;   // the standard deviation rather than the variance
-};
-
-const Spread stDev{true, true}, stDevP{false, true}, variance{true, false}, varianceP{false, false};
-
-// Welford's running mean and sum of squared deviations; Nulls are skipped.
-struct Moments {
-    qint64 n;
-    double mean;
-    double m2;
-};
-
-void spreadStep(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    double x = 0;
-    if (isNull(argv[0]))
-        return;
-    if (!number(argv[0], &x))
-        return mismatch(ctx);
-    auto *m = static_cast<Moments *>(sqlite3_aggregate_context(ctx, sizeof(Moments)));
-    if (!m)
-        return sqlite3_result_error_nomem(ctx);
-    ++m->n;
-    const double delta = x - m->mean;
-    m->mean += delta / double(m->n);
-    m->m2 += delta * (x - m->mean);
-}
-
-void spreadFinal(sqlite3_context *ctx)
-{
-    const auto *spread = static_cast<const Spread *>(sqlite3_user_data(ctx));
-    const auto *m = static_cast<Moments *>(sqlite3_aggregate_context(ctx, 0));
-    const qint64 n = m ? m->n : 0;
-    if (n < (spread->sample ? 2 : 1))
-        return sqlite3_result_null(ctx);
-    const double v = m->m2 / double(spread->sample ? n - 1 : n);
-    sqlite3_result_double(ctx, spread->root ? std::sqrt(v) : v);
-}
-
-// ---- First and Last -------------------------------------------------------------------------
-
-struct Kept {
-    sqlite3_value *value;
-};
-
-void firstStep(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    auto *kept = static_cast<Kept *>(sqlite3_aggregate_context(ctx, sizeof(Kept)));
-    if (kept && !kept->value)
-        kept->value = sqlite3_value_dup(argv[0]);
-}
-
-void lastStep(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    auto *kept = static_cast<Kept *>(sqlite3_aggregate_context(ctx, sizeof(Kept)));
-    if (!kept)
-        return;
-    sqlite3_value_free(kept->value);
-    kept->value = sqlite3_value_dup(argv[0]);
-}
-
-void keptFinal(sqlite3_context *ctx)
-{
-    auto *kept = static_cast<Kept *>(sqlite3_aggregate_context(ctx, 0));
-    if (!kept || !kept->value)
-        return sqlite3_result_null(ctx);
-    sqlite3_result_value(ctx, kept->value);
-    sqlite3_value_free(kept->value);
-}
-
-struct Scalar {
-    const char *name;
-    int args; // -1: any number
-    void (*fn)(sqlite3_context *, int, sqlite3_value **);
-};
-
-const Scalar scalars[] = {
+const ScalarFunction scalars[] = {
     {"jet_plus", 2, plus},       {"jet_minus", 2, minus},   {"jet_concat", 2, concat},
     {"jet_intdiv", 2, integerDivision}, {"jet_mod", 2, modulo}, {"jet_like", 2, like},
     {"jet_right", 2, right},     {"jet_mid", 2, mid},       {"jet_mid", 3, mid},
@@ -721,43 +403,17 @@ const Scalar scalars[] = {
     {"jet_cstr", 1, cstr},       {"jet_cint", 2, cint},     {"jet_cdbl", 1, cdbl},
     {"jet_cdate", 1, cdate},     {"jet_nz", 1, nz},         {"jet_nz", 2, nz},
     {"jet_round", 1, roundTo},   {"jet_round", 2, roundTo}, {"jet_string", 2, repeat},
-    {"jet_format", -1, format},  {"jet_div", 2, divide},    {"jet_dateadd", 3, dateAddition},
-    {"jet_datediff", -1, dateDifference}, {"jet_datepart", -1, datePartOf}, {"jet_replace", -1, replace},
-    {"jet_switch", -1, switchOf}, {"jet_choose", -1, choose},
+    {"jet_div", 2, divide},      {"jet_replace", -1, replace},
 };
-
-// The functions are C callbacks: an engine error thrown inside ends the call as that error.
-void callScalar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    try {
-        static_cast<const Scalar *>(sqlite3_user_data(ctx))->fn(ctx, argc, argv);
-    } catch (const EngineError &e) {
-        fail(ctx, e.number());
-    } catch (const std::bad_alloc &) {
-        sqlite3_result_error_nomem(ctx);
-    }
-}
-
-struct Aggregate {
-    const char *name;
-    const Spread *spread;
-};
-
-const Aggregate spreads[] = {
-    {"jet_stdev", &stDev}, {"jet_stdevp", &stDevP}, {"jet_var", &variance}, {"jet_varp", &varianceP}};
 
 } // namespace
 
 void registerDialectFunctions(sqlite3 *db)
 {
-    for (const Scalar &s : scalars)
-        sqlite3_create_function_v2(db, s.name, s.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, const_cast<Scalar *>(&s),
-                                   callScalar, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, firstStep, keptFinal, nullptr);
-    sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, lastStep, keptFinal, nullptr);
-    for (const Aggregate &a : spreads)
-        sqlite3_create_function_v2(db, a.name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, const_cast<Spread *>(a.spread),
-                                   nullptr, spreadStep, spreadFinal, nullptr);
+    registerScalars(db, scalars);
+    registerDateFunctions(db);
+    registerChoiceFunctions(db);
+    registerAggregates(db);
 }
 
 } // namespace db::sql
