@@ -176,6 +176,9 @@ TEST_F(DialectFunctions, DatePartReadsOnePartOfADate)
         {"DatePart('n', #1/1/2000 13:45:30#)", "45"},
         {"DatePart('s', #1/1/2000 13:45:30#)", "30"},
         {"DatePart('d', Null)", "NULL"},
+        {"Weekday(#1/1/2000#)", "7"},
+        {"Weekday(#1/1/2000#, 2)", "6"},
+        {"Weekday(Null)", "NULL"},
     });
     checkFailures({
         {"DatePart('w', #1/1/2000#, 8)", Err::InvalidProcedureCall},
@@ -383,5 +386,8 @@ TEST_F(DialectFunctions, FormatWithUserFormats)
         {"Format('abcdef', '!@@-@')", "ab-cdef"},
         {"Format('', '@;\"empty\"')", "empty"},
         {"Format('hello', '')", "hello"},
+        {"Format('2001-03-04', '>')", "2001-03-04"}, // a text that reads as a date stays as written
+        {"Format('3/4/2001', 'yyyy')", "2001"},
+        {"Format('2001-03-04 13:05:09')", "3/4/2001 1:05:09 PM"}, // the stored form of a date
     });
 }

@@ -73,6 +73,14 @@ void dateDifference(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_int64(ctx, dateDiff(interval, a, b, firstDay));
 }
 
+void weekday(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    QDateTime date;
+    int firstDay = 1, firstWeek = 1;
+    if (weekArguments(ctx, argc, argv, 1, &firstDay, &firstWeek) && dateArgument(ctx, argv[0], &date))
+        sqlite3_result_int(ctx, weekdayOf(date.date(), firstDay));
+}
+
 void datePartOf(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     Interval interval;
@@ -111,6 +119,7 @@ const ScalarFunction dateFunctions[] = {
     {"jet_dateadd", 3, dateAddition},
     {"jet_datediff", -1, dateDifference},
     {"jet_datepart", -1, datePartOf},
+    {"jet_weekday", -1, weekday},
     {"jet_format", -1, format},
 };
 

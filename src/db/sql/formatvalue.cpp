@@ -1,6 +1,7 @@
 #include "formatvalue.h"
 
 #include "dateparts.h"
+#include "valuecodec.h"
 
 #include <QLocale>
 
@@ -533,6 +534,20 @@ QString nullText(const QString &pattern)
     return parts.size() > 3 ? formatNumberSection(0, parts[3], false) : QString();
 }
 
+// The value as text: numbers plainly, a date given as text as it was written unless that is the stored form.
+QString plainText(const FormatInput &value)
+{
+    switch (value.kind) {
+    case FormatInput::Kind::Number:
+        return generalNumber(value.number);
+    case FormatInput::Kind::Date:
+        return value.text.isEmpty() || value.text == formatStoredDate(value.date) ? generalDate(value.date)
+                                                                                 : value.text;
+    default:
+        return value.text;
+    }
+}
+
 } // namespace
 
 QString formatValue(const FormatInput &value, const QString &pattern, int firstDay, int firstWeek)
@@ -540,17 +555,12 @@ QString formatValue(const FormatInput &value, const QString &pattern, int firstD
     using Kind = FormatInput::Kind;
     if (value.kind == Kind::Null)
         return nullText(pattern);
-    if (pattern.isEmpty()) {
-        return value.kind == Kind::Number ? generalNumber(value.number)
-               : value.kind == Kind::Date ? generalDate(value.date)
-                                          : value.text;
-    }
+    if (pattern.isEmpty())
+        return plainText(value);
     if (const Named *named = namedFormat(pattern))
         return applyNamed(*named, value, firstDay, firstWeek);
     if (isTextPattern(pattern)) {
-        const QString text = value.kind == Kind::Number ? generalNumber(value.number)
-                             : value.kind == Kind::Date ? generalDate(value.date)
-                                                        : value.text;
+        const QString text = plainText(value);
         const QStringList parts = sections(pattern);
         return formatText(text, text.isEmpty() && parts.size() > 1 ? parts[1] : parts[0]);
     }

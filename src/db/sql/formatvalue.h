@@ -11,7 +11,7 @@ struct FormatInput {
     Kind kind = Kind::Null;
     double number = 0;
     QDateTime date;
-    QString text;
+    QString text; // as given, for a date too
 };
 
 // The classic Format function: the named formats ("General Date" .. "Short Time", "General Number" ..

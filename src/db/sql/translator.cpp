@@ -513,7 +513,7 @@ const FunctionRule functionRules[] = {
     {"HOUR", 1, 1, ValueType::Number, "CAST(strftime('%H', %1) AS INTEGER)"},
     {"MINUTE", 1, 1, ValueType::Number, "CAST(strftime('%M', %1) AS INTEGER)"},
     {"SECOND", 1, 1, ValueType::Number, "CAST(strftime('%S', %1) AS INTEGER)"},
-    {"WEEKDAY", 1, 1, ValueType::Number, "(CAST(strftime('%w', %1) AS INTEGER) + 1)"},
+    {"WEEKDAY", 1, 2, ValueType::Number, "jet_weekday(*)"},
     {"FORMAT", 1, 4, ValueType::Text, "jet_format(*)"},
     {"ABS", 1, 1, ValueType::Number, "abs(%1)"},
     {"INT", 1, 1, ValueType::Number, "CAST(floor(%1) AS INTEGER)"},
