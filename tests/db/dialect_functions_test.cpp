@@ -264,6 +264,7 @@ TEST_F(DialectFunctions, DivisionByZeroRaisesError11)
         {"1 Mod 0", Err::DivisionByZero},
         {"1.4 \\ 0.4", Err::DivisionByZero}, // the divisor rounds to 0
         {"0 / 0", Err::Overflow},
+        {"1e308 / 1e-308", Err::Overflow},
         {"'a' / 2", Err::TypeMismatch},
     });
     try {
@@ -390,4 +391,26 @@ TEST_F(DialectFunctions, FormatWithUserFormats)
         {"Format('3/4/2001', 'yyyy')", "2001"},
         {"Format('2001-03-04 13:05:09')", "3/4/2001 1:05:09 PM"}, // the stored form of a date
     });
+    checkFailures({
+        {"Format(1e308 * 10, '0.00')", Err::Overflow},
+        {"Format(#1/1/2000#, 'w', 9)", Err::InvalidProcedureCall},
+    });
+}
+
+TEST_F(DialectFunctions, ConversionErrorsCarryTheirClassicNumbers)
+{
+    checkFailures({
+        {"CStr(Null)", Err::InvalidUseOfNull},
+        {"CInt(Null)", Err::InvalidUseOfNull},
+        {"CDate(Null)", Err::InvalidUseOfNull},
+        {"CInt(40000)", Err::Overflow},
+        {"CLng(3000000000)", Err::Overflow},
+        {"Mid('abc', 0)", Err::InvalidProcedureCall},
+    });
+    try {
+        value("CStr(Null)");
+        ADD_FAILURE() << "no error";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Invalid use of Null"));
+    }
 }

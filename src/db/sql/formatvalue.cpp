@@ -1,6 +1,7 @@
 #include "formatvalue.h"
 
 #include "dateparts.h"
+#include "engineerror.h"
 #include "valuecodec.h"
 
 #include <QLocale>
@@ -397,6 +398,8 @@ QString formatNumberSection(double x, const QString &section, bool withSign)
 
 QString formatNumber(double x, const QString &pattern)
 {
+    if (!std::isfinite(x))
+        raise(Err::Overflow);
     const QStringList parts = sections(pattern);
     if (x < 0 && parts.size() > 1 && !parts[1].isEmpty())
         return formatNumberSection(x, parts[1], false);

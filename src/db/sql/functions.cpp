@@ -391,6 +391,8 @@ void divide(sqlite3_context *ctx, int, sqlite3_value **argv)
         return mismatch(ctx);
     if (b == 0)
         return fail(ctx, a == 0 ? Err::Overflow : Err::DivisionByZero);
+    if (!std::isfinite(a / b))
+        return fail(ctx, Err::Overflow);
     sqlite3_result_double(ctx, a / b);
 }
 
