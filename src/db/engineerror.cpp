@@ -16,6 +16,10 @@ namespace {
 const QHash<int, const char *> &descriptions()
 {
     static const QHash<int, const char *> table = {
+        {Err::InvalidProcedureCall, "Invalid procedure call or argument"},
+        {Err::Overflow, "Overflow"},
+        {Err::DivisionByZero, "Division by zero"},
+        {Err::InvalidUseOfNull, "Invalid use of Null"},
         {Err::ReservedError, "Reserved error (|); there is no message for this error."},
         {Err::InvalidArgument, "Invalid argument."},
         {Err::TableExists, "Table '|' already exists."},

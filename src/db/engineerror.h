@@ -25,6 +25,11 @@ private:
 namespace Err {
 // The classic numbers this engine raises.
 enum : int {
+    // Raised by the dialect's functions, numbered as the classic expression service numbers them.
+    InvalidProcedureCall = 5,
+    Overflow = 6,
+    DivisionByZero = 11,
+    InvalidUseOfNull = 94,
     ReservedError = 3000,
     InvalidArgument = 3001,
     TableExists = 3010,

@@ -1,6 +1,8 @@
 #include "sqliteerror.h"
 
 #include <QRegularExpression>
+
+#include <optional>
 #include <sqlite3.h>
 
 namespace db {
@@ -23,11 +25,19 @@ QString after(const QString &message, const QString &prefix)
     return at < 0 ? QString() : message.mid(at + prefix.size()).trimmed();
 }
 
-EngineError constraintError(int extendedCode, const QString &message, const ConstraintNamer &namer)
+// A trigger or one of the dialect's functions raised the engine's own error by number.
+std::optional<EngineError> raisedError(const QString &message)
 {
     static const QRegularExpression raised(QStringLiteral("^E(\\d+):(.*)$"));
     if (const auto m = raised.match(message); m.hasMatch())
         return make(m.captured(1).toInt(), m.captured(2));
+    return std::nullopt;
+}
+
+EngineError constraintError(int extendedCode, const QString &message, const ConstraintNamer &namer)
+{
+    if (const auto raised = raisedError(message))
+        return *raised;
     switch (extendedCode) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
@@ -82,6 +92,10 @@ EngineError mapSqliteError(int extendedCode, const QString &message, const QStri
         return make(Err::FieldTooSmall);
     case SQLITE_MISMATCH:
         return make(Err::ConversionError);
+    case SQLITE_ERROR:
+        if (const auto raised = raisedError(message))
+            return *raised;
+        break;
     default:
         break;
     }

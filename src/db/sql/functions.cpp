@@ -1,9 +1,11 @@
 #include "functions.h"
 
+#include "dateparts.h"
+#include "engineerror.h"
+#include "functionargs.h"
 #include "valuecodec.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QString>
 #include <sqlite3.h>
 
@@ -12,88 +14,6 @@
 namespace db::sql {
 
 namespace {
-
-// ---- argument helpers -----------------------------------------------------------------------
-
-bool isNull(sqlite3_value *v)
-{
-    return sqlite3_value_type(v) == SQLITE_NULL;
-}
-
-QString text(sqlite3_value *v)
-{
-    if (sqlite3_value_type(v) == SQLITE_FLOAT) {
-        const double d = sqlite3_value_double(v);
-        if (d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
-
-void resultText(sqlite3_context *ctx, const QString &value)
-{
-    const QByteArray utf8 = value.toUtf8();
-    sqlite3_result_text64(ctx, utf8.constData(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-void resultNumber(sqlite3_context *ctx, double value)
-{
-    if (value == std::floor(value) && std::fabs(value) < 9e15)
-        sqlite3_result_int64(ctx, qint64(value));
-    else
-        sqlite3_result_double(ctx, value);
-}
-
-// The value as a number: integers and reals as they are, text when it reads as a number.
-bool number(sqlite3_value *v, double *out)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        *out = sqlite3_value_double(v);
-        return true;
-    case SQLITE_TEXT: {
-        bool ok = false;
-        *out = text(v).trimmed().toDouble(&ok);
-        return ok;
-    }
-    default:
-        return false;
-    }
-}
-
-// Dates are stored as text; a date that reads as one counts in days from the classic engine's day zero.
-const QDateTime dayZero = wallClock(QDate(1899, 12, 30), QTime(0, 0));
-
-bool dateValue(sqlite3_value *v, QDateTime *out)
-{
-    if (sqlite3_value_type(v) != SQLITE_TEXT)
-        return false;
-    *out = parseStoredDate(text(v));
-    return out->isValid();
-}
-
-double daysOf(const QDateTime &d)
-{
-    return dayZero.msecsTo(d) / 86400000.0;
-}
-
-QDateTime dateOfDays(double days)
-{
-    return dayZero.addMSecs(qint64(std::llround(days * 86400.0)) * 1000);
-}
-
-double bankersRound(double value, int places = 0)
-{
-    const double scale = std::pow(10.0, places);
-    return std::nearbyint(value * scale) / scale; // the default rounding mode rounds half to even
-}
-
-void mismatch(sqlite3_context *ctx)
-{
-    sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
-}
 
 // ---- operators ------------------------------------------------------------------------------
 
@@ -105,9 +25,9 @@ void plus(sqlite3_context *ctx, int, sqlite3_value **argv)
     QDateTime date;
     double a = 0, b = 0;
     if (dateValue(argv[0], &date) && number(argv[1], &b) && sqlite3_value_type(argv[1]) != SQLITE_TEXT)
-        return resultText(ctx, formatStoredDate(dateOfDays(daysOf(date) + b)));
+        return resultText(ctx, formatStoredDate(dateOfSerial(serialOf(date) + b)));
     if (dateValue(argv[1], &date) && number(argv[0], &a) && sqlite3_value_type(argv[0]) != SQLITE_TEXT)
-        return resultText(ctx, formatStoredDate(dateOfDays(daysOf(date) + a)));
+        return resultText(ctx, formatStoredDate(dateOfSerial(serialOf(date) + a)));
     const bool bothText = sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT;
     if (!bothText && number(argv[0], &a) && number(argv[1], &b))
         return resultNumber(ctx, a + b);
@@ -125,9 +45,9 @@ void minus(sqlite3_context *ctx, int, sqlite3_value **argv)
     const bool aDate = dateValue(argv[0], &a);
     const bool bDate = dateValue(argv[1], &b);
     if (aDate && bDate)
-        return sqlite3_result_double(ctx, daysOf(a) - daysOf(b));
+        return sqlite3_result_double(ctx, serialOf(a) - serialOf(b));
     if (aDate && number(argv[1], &n))
-        return resultText(ctx, formatStoredDate(dateOfDays(daysOf(a) - n)));
+        return resultText(ctx, formatStoredDate(dateOfSerial(serialOf(a) - n)));
     double x = 0, y = 0;
     if (number(argv[0], &x) && number(argv[1], &y))
         return resultNumber(ctx, x - y);
@@ -157,7 +77,7 @@ bool wholeOperands(sqlite3_context *ctx, sqlite3_value **argv, qint64 *x, qint64
     *x = qint64(bankersRound(a));
     *y = qint64(bankersRound(b));
     if (*y == 0) {
-        sqlite3_result_error(ctx, "Division by zero", -1);
+        fail(ctx, Err::DivisionByZero);
         return false;
     }
     return true;
@@ -257,7 +177,7 @@ void mid(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return sqlite3_result_null(ctx);
     const qint64 start = sqlite3_value_int64(argv[1]);
     if (start < 1)
-        return sqlite3_result_error(ctx, "Invalid procedure call", -1);
+        return fail(ctx, Err::InvalidProcedureCall);
     const QString s = text(argv[0]);
     resultText(ctx, argc > 2 ? s.mid(start - 1, std::max<qint64>(0, sqlite3_value_int64(argv[2]))) : s.mid(start - 1));
 }
@@ -295,6 +215,24 @@ void str(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, n < 0 ? digits : ' ' + digits);
 }
 
+// "&H" and "&O" numbers read as the classic literals: up to 16 bits as an Integer and up to 32 as a Long,
+// so "&HFFFF" is -1; more than 32 bits overflow.
+void radixNumber(sqlite3_context *ctx, const QString &s)
+{
+    const int radix = s[1].toUpper() == 'H' ? 16 : 8;
+    quint64 value = 0;
+    for (qsizetype i = 2; i < s.size(); ++i) {
+        bool ok = false;
+        const int digit = QStringView(s).mid(i, 1).toInt(&ok, radix);
+        if (!ok)
+            break;
+        value = value * radix + quint64(digit);
+        if (value > 0xFFFFFFFFull)
+            return fail(ctx, Err::Overflow);
+    }
+    sqlite3_result_int64(ctx, value <= 0xFFFF ? qint64(qint16(value)) : qint64(qint32(value)));
+}
+
 // Val reads the number a text starts with, ignoring blanks, and gives 0 when there is none.
 void val(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -302,6 +240,8 @@ void val(sqlite3_context *ctx, int, sqlite3_value **argv)
         return sqlite3_result_null(ctx);
     QString s = text(argv[0]);
     s.remove(' ').remove('\t').remove('\n').remove('\r');
+    if (s.size() > 1 && s[0] == '&' && (s[1].toUpper() == 'H' || s[1].toUpper() == 'O'))
+        return radixNumber(ctx, s);
     qsizetype end = 0;
     if (end < s.size() && (s[end] == '-' || s[end] == '+'))
         ++end;
@@ -326,20 +266,20 @@ void val(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void cstr(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    isNull(argv[0]) ? sqlite3_result_error(ctx, "Invalid use of Null", -1) : resultText(ctx, text(argv[0]));
+    isNull(argv[0]) ? fail(ctx, Err::InvalidUseOfNull) : resultText(ctx, text(argv[0]));
 }
 
 void cint(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     double n = 0;
     if (isNull(argv[0]))
-        return sqlite3_result_error(ctx, "Invalid use of Null", -1);
+        return fail(ctx, Err::InvalidUseOfNull);
     if (!number(argv[0], &n))
         return mismatch(ctx);
     const double rounded = bankersRound(n);
     const double limit = sqlite3_value_int(argv[1]) == 16 ? 32768.0 : 2147483648.0;
     if (rounded < -limit || rounded > limit - 1)
-        return sqlite3_result_error(ctx, "Overflow", -1);
+        return fail(ctx, Err::Overflow);
     sqlite3_result_int64(ctx, qint64(rounded));
 }
 
@@ -347,7 +287,7 @@ void cdbl(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     double n = 0;
     if (isNull(argv[0]))
-        return sqlite3_result_error(ctx, "Invalid use of Null", -1);
+        return fail(ctx, Err::InvalidUseOfNull);
     if (!number(argv[0], &n))
         return mismatch(ctx);
     sqlite3_result_double(ctx, n);
@@ -356,13 +296,13 @@ void cdbl(sqlite3_context *ctx, int, sqlite3_value **argv)
 void cdate(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (isNull(argv[0]))
-        return sqlite3_result_error(ctx, "Invalid use of Null", -1);
+        return fail(ctx, Err::InvalidUseOfNull);
     double days = 0;
     QDateTime date;
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
         date = parseUserDate(text(argv[0]));
     else if (number(argv[0], &days))
-        date = dateOfDays(days);
+        date = dateOfSerial(days);
     if (!date.isValid())
         return mismatch(ctx);
     resultText(ctx, formatStoredDate(date));
@@ -398,156 +338,65 @@ void repeat(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, c.repeated(n));
 }
 
-// ---- Format: the named formats and the common patterns --------------------------------------
+// ---- Replace --------------------------------------------------------------------------------
 
-QString formatDate(const QDateTime &d, QString pattern)
-{
-    // The dialect writes minutes as "nn" and months as "m"/"mm"; Qt wants "mm" and "M"/"MM".
-    static const QList<QPair<QString, QString>> named = {
-        {"general date", "M/d/yyyy h:mm:ss AP"}, {"long date", "dddd, MMMM d, yyyy"}, {"medium date", "dd-MMM-yy"},
-        {"short date", "M/d/yyyy"}, {"long time", "h:mm:ss AP"}, {"medium time", "h:mm AP"}, {"short time", "HH:mm"},
-    };
-    for (const auto &n : named) {
-        if (pattern.compare(n.first, Qt::CaseInsensitive) == 0)
-            return QLocale::c().toString(d, n.second);
-    }
-    QString qt;
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QChar c = pattern[i].toLower();
-        qsizetype run = 1;
-        while (i + run < pattern.size() && pattern[i + run].toLower() == c)
-            ++run;
-        const QString repeatChar(run, c);
-        if (c == 'm')
-            qt += QString(run, 'M');
-        else if (c == 'n')
-            qt += QString(run, 'm');
-        else if (c == 'h')
-            qt += QString(run, 'H');
-        else if (c == 'y' || c == 'd' || c == 's')
-            qt += repeatChar;
-        else if (pattern.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
-            qt.replace('H', 'h');
-            qt += QStringLiteral("AP");
-            i += 5;
-            continue;
-        } else
-            qt += '\'' + pattern.mid(i, run) + '\'';
-        i += run;
-    }
-    return QLocale::c().toString(d, qt);
-}
-
-QString formatNumber(double n, const QString &pattern)
-{
-    const QString lower = pattern.toLower();
-    const QLocale c(QLocale::English, QLocale::UnitedStates); // digits grouped by commas, as the locale text says
-    if (lower == QLatin1String("general number"))
-        return QString::number(n, 'g', 15);
-    if (lower == QLatin1String("currency"))
-        return (n < 0 ? QStringLiteral("($%1)") : QStringLiteral("$%1")).arg(c.toString(std::fabs(n), 'f', 2));
-    if (lower == QLatin1String("fixed"))
-        return QString::number(n, 'f', 2);
-    if (lower == QLatin1String("standard"))
-        return c.toString(n, 'f', 2);
-    if (lower == QLatin1String("percent"))
-        return QString::number(n * 100, 'f', 2) + '%';
-    if (lower == QLatin1String("yes/no"))
-        return n != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
-    if (lower == QLatin1String("true/false"))
-        return n != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    if (lower == QLatin1String("on/off"))
-        return n != 0 ? QStringLiteral("On") : QStringLiteral("Off");
-    // Digit patterns: 0 and # before and after the point, an optional thousands comma, a trailing %.
-    QString body = pattern;
-    const bool percent = body.endsWith('%');
-    if (percent) {
-        body.chop(1);
-        n *= 100;
-    }
-    const qsizetype point = body.indexOf('.');
-    const int decimals = point < 0 ? 0 : int(body.size() - point - 1);
-    const int minimum = int((point < 0 ? body : body.left(point)).count('0'));
-    QString out = body.contains(',') ? c.toString(std::fabs(n), 'f', decimals) : QString::number(std::fabs(n), 'f', decimals);
-    const qsizetype dot = out.indexOf('.');
-    qsizetype wholeDigits = dot < 0 ? out.size() : dot;
-    if (wholeDigits == 1 && out.startsWith('0') && minimum == 0)
-        out.remove(0, 1);
-    for (; wholeDigits < minimum; ++wholeDigits)
-        out.prepend('0');
-    if (n < 0)
-        out.prepend('-');
-    return out + (percent ? QStringLiteral("%") : QString());
-}
-
-void format(sqlite3_context *ctx, int, sqlite3_value **argv)
+// Replace(text, find, with [, start [, count [, compare]]]): the text from start on with count
+// replacements (all when -1); compare 1 ignores case.
+void replace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    const QString pattern = isNull(argv[1]) ? QString() : text(argv[1]);
-    QDateTime date;
-    double n = 0;
-    if (pattern.isEmpty())
-        return resultText(ctx, text(argv[0]));
-    if (pattern == QLatin1String(">"))
-        return resultText(ctx, text(argv[0]).toUpper());
-    if (pattern == QLatin1String("<"))
-        return resultText(ctx, text(argv[0]).toLower());
-    if (dateValue(argv[0], &date))
-        return resultText(ctx, formatDate(date, pattern));
-    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT && number(argv[0], &n))
-        return resultText(ctx, formatNumber(n, pattern));
-    if (pattern.contains('@')) { // fill the @ places from the right with the text's characters
-        const QString s = text(argv[0]);
-        QString out = pattern;
-        qsizetype k = s.size() - 1;
-        for (qsizetype i = out.size() - 1; i >= 0; --i) {
-            if (out[i] == '@')
-                out[i] = k >= 0 ? s[k--] : QChar(' ');
-        }
-        return resultText(ctx, (k >= 0 ? s.left(k + 1) : QString()) + out);
-    }
-    resultText(ctx, text(argv[0]));
-}
-
-// ---- First and Last -------------------------------------------------------------------------
-
-struct Kept {
-    sqlite3_value *value;
-};
-
-void firstStep(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    auto *kept = static_cast<Kept *>(sqlite3_aggregate_context(ctx, sizeof(Kept)));
-    if (kept && !kept->value)
-        kept->value = sqlite3_value_dup(argv[0]);
-}
-
-void lastStep(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    auto *kept = static_cast<Kept *>(sqlite3_aggregate_context(ctx, sizeof(Kept)));
-    if (!kept)
+    if (isNull(argv[1]) || isNull(argv[2]))
+        return fail(ctx, Err::InvalidUseOfNull);
+    double start = 1, count = -1, compare = 0;
+    if ((argc > 3 && !requiredNumber(ctx, argv[3], &start)) || (argc > 4 && !requiredNumber(ctx, argv[4], &count)) ||
+        (argc > 5 && !requiredNumber(ctx, argv[5], &compare)))
         return;
-    sqlite3_value_free(kept->value);
-    kept->value = sqlite3_value_dup(argv[0]);
+    start = bankersRound(start);
+    count = bankersRound(count);
+    if (start < 1 || count < -1 || (compare != 0 && compare != 1))
+        return fail(ctx, Err::InvalidProcedureCall);
+    const QString whole = text(argv[0]);
+    if (start > whole.size())
+        return resultText(ctx, QString());
+    const QString subject = whole.mid(qsizetype(start) - 1);
+    const QString find = text(argv[1]);
+    const QString with = text(argv[2]);
+    const Qt::CaseSensitivity cs = compare == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (find.isEmpty())
+        return resultText(ctx, subject);
+    QString out;
+    qsizetype from = 0;
+    for (qint64 done = 0; count < 0 || done < count; ++done) {
+        const qsizetype at = subject.indexOf(find, from, cs);
+        if (at < 0)
+            break;
+        out += QStringView(subject).mid(from, at - from);
+        out += with;
+        from = at + find.size();
+    }
+    out += QStringView(subject).mid(from);
+    resultText(ctx, out);
 }
 
-void keptFinal(sqlite3_context *ctx)
+// ---- division -------------------------------------------------------------------------------
+
+// / : Null propagates; a zero divisor raises Division by zero, or Overflow when the dividend is 0 too.
+void divide(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    auto *kept = static_cast<Kept *>(sqlite3_aggregate_context(ctx, 0));
-    if (!kept || !kept->value)
+    double a = 0, b = 0;
+    if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(ctx);
-    sqlite3_result_value(ctx, kept->value);
-    sqlite3_value_free(kept->value);
+    if (!number(argv[0], &a) || !number(argv[1], &b))
+        return mismatch(ctx);
+    if (b == 0)
+        return fail(ctx, a == 0 ? Err::Overflow : Err::DivisionByZero);
+    if (!std::isfinite(a / b))
+        return fail(ctx, Err::Overflow);
+    sqlite3_result_double(ctx, a / b);
 }
 
-struct Scalar {
-    const char *name;
-    int args;
-    void (*fn)(sqlite3_context *, int, sqlite3_value **);
-};
-
-const Scalar scalars[] = {
+const ScalarFunction scalars[] = {
     {"jet_plus", 2, plus},       {"jet_minus", 2, minus},   {"jet_concat", 2, concat},
     {"jet_intdiv", 2, integerDivision}, {"jet_mod", 2, modulo}, {"jet_like", 2, like},
     {"jet_right", 2, right},     {"jet_mid", 2, mid},       {"jet_mid", 3, mid},
@@ -556,18 +405,17 @@ const Scalar scalars[] = {
     {"jet_cstr", 1, cstr},       {"jet_cint", 2, cint},     {"jet_cdbl", 1, cdbl},
     {"jet_cdate", 1, cdate},     {"jet_nz", 1, nz},         {"jet_nz", 2, nz},
     {"jet_round", 1, roundTo},   {"jet_round", 2, roundTo}, {"jet_string", 2, repeat},
-    {"jet_format", 2, format},
+    {"jet_div", 2, divide},      {"jet_replace", -1, replace},
 };
 
 } // namespace
 
 void registerDialectFunctions(sqlite3 *db)
 {
-    for (const Scalar &s : scalars)
-        sqlite3_create_function_v2(db, s.name, s.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, s.fn, nullptr,
-                                   nullptr, nullptr);
-    sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, firstStep, keptFinal, nullptr);
-    sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, lastStep, keptFinal, nullptr);
+    registerScalars(db, scalars);
+    registerDateFunctions(db);
+    registerChoiceFunctions(db);
+    registerAggregates(db);
 }
 
 } // namespace db::sql

@@ -488,7 +488,7 @@ Emitted Translator::binaryOp(const Expr &e, const Scope &scope)
     if (op == QLatin1String("*"))
         return {QStringLiteral("(%1 * %2)").arg(l, r), ValueType::Number};
     if (op == QLatin1String("/"))
-        return {QStringLiteral("(CAST(%1 AS REAL) / %2)").arg(l, r), ValueType::Number};
+        return {QStringLiteral("jet_div(%1, %2)").arg(l, r), ValueType::Number};
     if (op == QLatin1String("\\"))
         return {QStringLiteral("jet_intdiv(%1, %2)").arg(l, r), ValueType::Number};
     if (op == QLatin1String("MOD"))
@@ -616,8 +616,8 @@ const FunctionRule functionRules[] = {
     {"HOUR", 1, 1, ValueType::Number, "CAST(strftime('%H', %1) AS INTEGER)"},
     {"MINUTE", 1, 1, ValueType::Number, "CAST(strftime('%M', %1) AS INTEGER)"},
     {"SECOND", 1, 1, ValueType::Number, "CAST(strftime('%S', %1) AS INTEGER)"},
-    {"WEEKDAY", 1, 1, ValueType::Number, "(CAST(strftime('%w', %1) AS INTEGER) + 1)"},
-    {"FORMAT", 2, 2, ValueType::Text, "jet_format(%1, %2)"},
+    {"WEEKDAY", 1, 2, ValueType::Number, "jet_weekday(*)"},
+    {"FORMAT", 1, 4, ValueType::Text, "jet_format(*)"},
     {"ABS", 1, 1, ValueType::Number, "abs(%1)"},
     {"INT", 1, 1, ValueType::Number, "CAST(floor(%1) AS INTEGER)"},
     {"FIX", 1, 1, ValueType::Number, "CAST(trunc(%1) AS INTEGER)"},
@@ -635,6 +635,16 @@ const FunctionRule functionRules[] = {
     {"MAX", 1, 1, ValueType::Unknown, "max(%1)"},
     {"FIRST", 1, 1, ValueType::Unknown, "jet_first(%1)"},
     {"LAST", 1, 1, ValueType::Unknown, "jet_last(%1)"},
+    {"DATEADD", 3, 3, ValueType::Date, "jet_dateadd(%1, %2, %3)"},
+    {"DATEDIFF", 3, 5, ValueType::Number, "jet_datediff(*)"},
+    {"DATEPART", 2, 4, ValueType::Number, "jet_datepart(*)"},
+    {"REPLACE", 3, 6, ValueType::Text, "jet_replace(*)"},
+    {"SWITCH", 2, 254, ValueType::Unknown, "jet_switch(*)"},
+    {"CHOOSE", 2, 254, ValueType::Unknown, "jet_choose(*)"},
+    {"STDEV", 1, 1, ValueType::Number, "jet_stdev(%1)"},
+    {"STDEVP", 1, 1, ValueType::Number, "jet_stdevp(%1)"},
+    {"VAR", 1, 1, ValueType::Number, "jet_var(%1)"},
+    {"VARP", 1, 1, ValueType::Number, "jet_varp(%1)"},
 };
 
 [[noreturn]] void wrongArguments(const QString &function)
@@ -645,7 +655,7 @@ const FunctionRule functionRules[] = {
 
 bool isAggregateName(const QString &name)
 {
-    static const QStringList names = {"COUNT", "SUM", "AVG", "MIN", "MAX", "FIRST", "LAST"};
+    static const QStringList names = {"COUNT", "SUM", "AVG", "MIN", "MAX", "FIRST", "LAST", "STDEV", "STDEVP", "VAR", "VARP"};
     return names.contains(name.toUpper());
 }
 
@@ -700,7 +710,8 @@ Emitted Translator::call(const Expr &e, const Scope &scope)
             form.replace(QStringLiteral("%%1").arg(i + 1), args[i]);
     }
     ValueType type = rule->type;
-    if (type == ValueType::Unknown && name != QLatin1String("NZ"))
+    static const QStringList valueOfAnyArgument = {"NZ", "SWITCH", "CHOOSE"};
+    if (type == ValueType::Unknown && !valueOfAnyArgument.contains(name))
         type = firstType;
     return {form, type};
 }
