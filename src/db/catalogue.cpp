@@ -502,7 +502,7 @@ void Catalogue::rebuild(const TableSchema &before, TableSchema &after, bool renu
 
 // ---- fields ---------------------------------------------------------------------------------
 
-void Catalogue::addField(const QString &tableName, FieldSchema field)
+void Catalogue::addField(const QString &tableName, FieldSchema field, bool oldRowsMayBeNull)
 {
     TableSchema &t = userTable(tableName);
     normaliseField(field);
@@ -513,7 +513,7 @@ void Catalogue::addField(const QString &tableName, FieldSchema field)
     bool nonConstant = false;
     const bool hasDefault = !defaultExpression(field.defaultValue, field.type, &nonConstant).isEmpty();
     // Rows already there keep Null in a new required field; only rows written from now on need a value.
-    const bool requiredLater = field.required && !hasDefault && !field.autoIncrement() &&
+    const bool requiredLater = oldRowsMayBeNull && field.required && !hasDefault && !field.autoIncrement() &&
                                m_connection.scalarInt(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(quoteName(t.name)));
     const bool rebuilds = (field.required && !requiredLater) || field.autoIncrement() || nonConstant;
     if (rebuilds)

@@ -54,7 +54,9 @@ public:
     void setTableAttributes(const QString &name, qint64 attributes);
 
     // Fields.
-    void addField(const QString &table, FieldSchema field);
+    // oldRowsMayBeNull: as ALTER TABLE ADD does, a required field leaves Null in the rows already there
+    // (only rows written from then on need a value); otherwise such a field is refused (3314).
+    void addField(const QString &table, FieldSchema field, bool oldRowsMayBeNull = false);
     void dropField(const QString &table, const QString &field);
     void renameField(const QString &table, const QString &field, const QString &newName);
     void alterField(const QString &table, const QString &field, const FieldSchema &changed);

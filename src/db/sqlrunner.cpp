@@ -246,7 +246,7 @@ qint64 executeSql(const FileRef &file, const QString &sql)
     case SqlKind::AlterAdd: {
         const QString table = existingTable(catalogue, plan.table.name, Err::TableNotFound).name;
         if (!plan.table.fields.isEmpty())
-            catalogue.addField(table, plan.table.fields.first());
+            catalogue.addField(table, plan.table.fields.first(), true);
         if (!plan.index.fields.isEmpty())
             catalogue.addIndex(table, plan.index);
         createRelations(catalogue, plan);
