@@ -3,6 +3,7 @@
 #include "dialogs.h"
 
 #include <QPointer>
+#include <QWidget>
 
 namespace ui {
 

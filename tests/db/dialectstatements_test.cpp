@@ -117,6 +117,12 @@ TEST_F(DialectStatements, ClashingColumnsAreNamedAfterTheirSource)
     }
     EXPECT_EQ(rows("SELECT Cust.ac, Ord.ac FROM Cust INNER JOIN Ord ON Cust.cid = Ord.cid WHERE oid = 4"),
               Rows({{"217", "999"}}));
+    // A dynaset keyed by the rows of both tables names them alike.
+    Recordset keyed = database.openRecordset("SELECT Cust.*, Ord.* FROM Cust INNER JOIN Ord ON Cust.cid = Ord.cid "
+                                             "WHERE oid = 4", RecordsetType::Dynaset);
+    EXPECT_EQ(keyed.value("Cust.ac").toString(), "217");
+    EXPECT_EQ(keyed.value("Ord.ac").toString(), "999");
+    EXPECT_EQ(keyed.value("Ord.cid").toInt(), 3);
 }
 
 TEST_F(DialectStatements, SelectIntoKeepsBothClashingColumns)
