@@ -154,6 +154,9 @@ TEST_F(DialectStatements, TopKeepsRowsThatTieWithTheLast)
         {"SELECT TOP 4 name FROM Score ORDER BY pts DESC", {"a", "b", "c", "d"}},
         {"SELECT TOP 1 name FROM Score ORDER BY pts", {"e"}},
         {"SELECT TOP 2 pts FROM Score ORDER BY 1 DESC", {"10", "9", "9"}},
+        {"SELECT TOP 2 * FROM Score ORDER BY pts DESC", {"a", "b", "c"}},
+        {"SELECT TOP 2 * FROM Score ORDER BY 2 DESC", {"a", "b", "c"}},
+        {"SELECT TOP 2 name FROM (SELECT TOP 4 * FROM Score ORDER BY pts) ORDER BY pts DESC, name", {"b", "c"}},
         {"SELECT TOP 2 name, pts * 2 AS dbl FROM Score ORDER BY dbl DESC", {"a", "b", "c"}},
         {"SELECT DISTINCT TOP 2 pts FROM Score ORDER BY pts DESC", {"10", "9"}},
         {"SELECT TOP 40 PERCENT name FROM Score ORDER BY pts DESC", {"a", "b", "c"}},
@@ -279,6 +282,11 @@ TEST_F(DialectStatements, ParametersAreAskedOnceEachAndUsedAsTypedValues)
     EXPECT_EQ(column("PARAMETERS [Least] Long; SELECT oid FROM Ord WHERE amount >= [Least] ORDER BY oid"),
               QStringList({"1", "2"}));
     EXPECT_EQ(column("SELECT oid FROM Ord WHERE ac = [Area code?] OR cid = [Area code?]"), QStringList({"4"}));
+    answers.values.insert("Since", "1/2/2003");
+    database.execute("CREATE TABLE Visit (vid LONG, at DATETIME)");
+    database.execute("INSERT INTO Visit VALUES (1, #1/1/2003#)");
+    database.execute("INSERT INTO Visit VALUES (2, #1/2/2003#)");
+    EXPECT_EQ(column("PARAMETERS Since DateTime; SELECT vid FROM Visit WHERE at >= Since"), QStringList({"2"}));
     answers.asked.clear();
     EXPECT_EQ(column("PARAMETERS [Unused] Text, [Least] Long; SELECT oid FROM Ord WHERE amount > [Least] + 5"),
               QStringList({"2"}));
