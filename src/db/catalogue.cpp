@@ -254,9 +254,15 @@ QString Catalogue::freeObjectName(const QString &base) const
 
 // ---- tables ---------------------------------------------------------------------------------
 
-void Catalogue::checkNewField(const TableSchema &table, const FieldSchema &field) const
+void Catalogue::checkNewField(const TableSchema &table, const FieldSchema &field, bool queryColumn) const
 {
-    validateName(field.name);
+    const qsizetype dot = field.name.indexOf('.');
+    if (queryColumn && dot > 0) {
+        validateName(field.name.left(dot));
+        validateName(field.name.mid(dot + 1));
+    } else {
+        validateName(field.name);
+    }
     if (!isValidFieldType(int(field.type)))
         raise(Err::InvalidFieldType);
     if (field.type == FieldType::Text && (field.size < 1 || field.size > 255))
@@ -285,7 +291,7 @@ void normaliseField(FieldSchema &f)
 
 } // namespace
 
-void Catalogue::createTable(TableSchema table)
+void Catalogue::createTable(TableSchema table, bool queryColumns)
 {
     validateTableName(table.name);
     if (nameInUse(table.name))
@@ -298,7 +304,7 @@ void Catalogue::createTable(TableSchema table)
         normaliseField(f);
         if (checked.field(f.name))
             raise(Err::FieldDefinedTwice);
-        checkNewField(checked, f);
+        checkNewField(checked, f, queryColumns);
         checked.fields << f;
     }
     bool hasPrimary = false;
@@ -426,7 +432,20 @@ void Catalogue::setTableAttributes(const QString &name, qint64 attributes)
 void Catalogue::rebuild(const TableSchema &before, TableSchema &after, bool renumber)
 {
     const QString temp = freeObjectName(before.name + QStringLiteral("~rebuild"));
-    m_connection.exec(createTableStatement(temp, after));
+    // A required field whose old rows still hold Null keeps its triggers in place of NOT NULL.
+    TableSchema created = after;
+    QList<FieldSchema> requiredLater;
+    for (FieldSchema &f : created.fields) {
+        const auto old = std::find_if(before.fields.begin(), before.fields.end(),
+                                      [&](const FieldSchema &o) { return o.id == f.id && o.required; });
+        if (f.required && old != before.fields.end() &&
+            m_connection.scalarInt(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 IS NULL)")
+                                       .arg(quoteName(before.name), quoteName(old->name)))) {
+            f.required = false;
+            requiredLater << f;
+        }
+    }
+    m_connection.exec(createTableStatement(temp, created));
     QStringList from, to;
     const FieldSchema *newCounter = after.autoIncrementField();
     bool counterCopied = false;
@@ -468,6 +487,10 @@ void Catalogue::rebuild(const TableSchema &before, TableSchema &after, bool renu
         for (const QString &sql : createIndexStatements(after.name, index))
             m_connection.exec(sql);
     }
+    for (const FieldSchema &f : std::as_const(requiredLater)) {
+        for (const QString &sql : requiredFieldTriggerStatements(after.name, f))
+            m_connection.exec(sql);
+    }
     // The relations' triggers on the old table went with it.
     for (const RelationSchema &r : m_relations) {
         if (!sameName(r.table, after.name) && !sameName(r.foreignTable, after.name))
@@ -479,7 +502,7 @@ void Catalogue::rebuild(const TableSchema &before, TableSchema &after, bool renu
 
 // ---- fields ---------------------------------------------------------------------------------
 
-void Catalogue::addField(const QString &tableName, FieldSchema field)
+void Catalogue::addField(const QString &tableName, FieldSchema field, bool oldRowsMayBeNull)
 {
     TableSchema &t = userTable(tableName);
     normaliseField(field);
@@ -488,8 +511,11 @@ void Catalogue::addField(const QString &tableName, FieldSchema field)
     checkNewField(t, field);
     field.id = 0;
     bool nonConstant = false;
-    defaultExpression(field.defaultValue, field.type, &nonConstant);
-    const bool rebuilds = field.required || field.autoIncrement() || nonConstant;
+    const bool hasDefault = !defaultExpression(field.defaultValue, field.type, &nonConstant).isEmpty();
+    // Rows already there keep Null in a new required field; only rows written from now on need a value.
+    const bool requiredLater = oldRowsMayBeNull && field.required && !hasDefault && !field.autoIncrement() &&
+                               m_connection.scalarInt(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(quoteName(t.name)));
+    const bool rebuilds = (field.required && !requiredLater) || field.autoIncrement() || nonConstant;
     if (rebuilds)
         checkNoReaders(t.name);
     apply([&] {
@@ -498,11 +524,17 @@ void Catalogue::addField(const QString &tableName, FieldSchema field)
         TableSchema after = t;
         after.fields << field;
         assignFieldIds(after);
-        if (rebuilds)
+        if (rebuilds) {
             rebuild(before, after, field.autoIncrement());
-        else
-            m_connection.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                                  .arg(quoteName(t.name), columnDefinition(after.fields.last())));
+        } else {
+            FieldSchema added = after.fields.last();
+            added.required = added.required && !requiredLater;
+            m_connection.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(t.name), columnDefinition(added)));
+            if (requiredLater) {
+                for (const QString &sql : requiredFieldTriggerStatements(t.name, after.fields.last()))
+                    m_connection.exec(sql);
+            }
+        }
         t = after;
         storeFields(t);
         storeIndexes(t);
@@ -538,6 +570,8 @@ void Catalogue::dropField(const QString &tableName, const QString &fieldName)
         const TableSchema before = t;
         TableSchema after = t;
         after.fields.removeAt(at);
+        for (const QString &sql : dropRequiredFieldTriggerStatements(before.fields[at]))
+            m_connection.exec(sql);
         if (rebuilds)
             rebuild(before, after, false);
         else
@@ -611,6 +645,44 @@ void Catalogue::alterField(const QString &tableName, const QString &fieldName, c
         TableSchema after = t;
         field.id = before.fields[at].id;
         field.name = before.fields[at].name;
+        after.fields[at] = field;
+        rebuild(before, after, false);
+        t = after;
+        storeFields(t);
+        storeIndexes(t);
+        touch(t);
+    }, t.name);
+}
+
+void Catalogue::redefineField(const QString &tableName, const QString &fieldName, const FieldSchema &changed)
+{
+    TableSchema &t = userTable(tableName);
+    const qsizetype at = t.fieldIndex(fieldName);
+    if (at < 0)
+        raise(Err::ItemNotFound);
+    for (const RelationSchema &r : m_relations) {
+        for (const RelationField &f : r.fields) {
+            if ((sameName(r.table, t.name) && sameName(f.name, fieldName)) ||
+                (sameName(r.foreignTable, t.name) && sameName(f.foreignName, fieldName)))
+                raise(Err::InRelationship);
+        }
+    }
+    FieldSchema field = changed;
+    normaliseField(field);
+    field.name = t.fields[at].name;
+    checkNewField(t, field);
+    const FieldSchema &current = t.fields[at];
+    if (field.autoIncrement() != current.autoIncrement())
+        raise(Err::InvalidOperation);
+    // Dates are stored as text of their own shape: no other type converts to or from one in place.
+    if ((field.type == FieldType::Date) != (current.type == FieldType::Date))
+        raise(Err::ConversionError);
+    checkNoReaders(t.name);
+    apply([&] {
+        describe(t);
+        const TableSchema before = t;
+        TableSchema after = t;
+        field.id = before.fields[at].id;
         after.fields[at] = field;
         rebuild(before, after, false);
         t = after;

@@ -39,22 +39,29 @@ public:
     const QList<RelationSchema> &relations() const { return m_relations; }
     const RelationSchema *relation(const QString &name) const;
     const DatabaseProperties &properties() const { return m_properties; }
+    // The file's connection, for a statement whose meaning depends on its data (a crosstab's columns).
+    Connection &connection() const { return m_connection; }
     bool nameInUse(const QString &name) const; // a table or query has it
 
     qint64 recordCount(const QString &table) const;
     QString fieldForConstraint(const QString &constraint) const;
 
     // Tables.
-    void createTable(TableSchema table);
+    // queryColumns: the fields are a query's columns, whose names may carry their source ("A.ac").
+    void createTable(TableSchema table, bool queryColumns = false);
     void dropTable(const QString &name);
     void renameTable(const QString &name, const QString &newName);
     void setTableAttributes(const QString &name, qint64 attributes);
 
     // Fields.
-    void addField(const QString &table, FieldSchema field);
+    // oldRowsMayBeNull: as ALTER TABLE ADD does, a required field leaves Null in the rows already there
+    // (only rows written from then on need a value); otherwise such a field is refused (3314).
+    void addField(const QString &table, FieldSchema field, bool oldRowsMayBeNull = false);
     void dropField(const QString &table, const QString &field);
     void renameField(const QString &table, const QString &field, const QString &newName);
     void alterField(const QString &table, const QString &field, const FieldSchema &changed);
+    // ALTER COLUMN: a new type and size too, the values converted; refused for a field in a relation.
+    void redefineField(const QString &table, const QString &field, const FieldSchema &changed);
 
     // Indexes.
     void addIndex(const QString &table, IndexSchema index);
@@ -96,7 +103,7 @@ private:
     QString freeObjectName(const QString &base) const; // base, or base~2, base~3 ... when taken
     // Builds the table afresh from after (for changes SQLite cannot make in place), copying the rows.
     void rebuild(const TableSchema &before, TableSchema &after, bool renumber);
-    void checkNewField(const TableSchema &table, const FieldSchema &field) const;
+    void checkNewField(const TableSchema &table, const FieldSchema &field, bool queryColumn = false) const;
     void sortTables();
     void loadProperties();
     qint64 stampOnDisk() const;

@@ -214,6 +214,24 @@ QStringList dropRelationTriggerStatements(const RelationSchema &r)
     return statements;
 }
 
+QStringList requiredFieldTriggerStatements(const QString &table, const FieldSchema &field)
+{
+    const QString when = QStringLiteral("NEW.%1 IS NULL").arg(quoteName(field.name));
+    const QString raise = QStringLiteral("SELECT RAISE(ABORT, %1);").arg(quoteText(triggerMessage(Err::RequiredNull, field.name)));
+    const QString name = QStringLiteral("required_%1").arg(field.id);
+    return {QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN %3 BEGIN %4 END")
+                .arg(quoteName(name + QStringLiteral(":insert")), quoteName(table), when, raise),
+            QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 WHEN %3 BEGIN %4 END")
+                .arg(quoteName(name + QStringLiteral(":update")), quoteName(table), when, raise)};
+}
+
+QStringList dropRequiredFieldTriggerStatements(const FieldSchema &field)
+{
+    const QString name = QStringLiteral("required_%1").arg(field.id);
+    return {QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteName(name + QStringLiteral(":insert")),
+            QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteName(name + QStringLiteral(":update"))};
+}
+
 int fieldIdFromConstraint(const QString &constraint)
 {
     const qsizetype underscore = constraint.indexOf('_');

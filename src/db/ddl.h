@@ -28,6 +28,11 @@ QStringList dropRelationTriggerStatements(const RelationSchema &relation);
 // Whether foreign rows already lack their primary row.
 QString orphanedRowsQuery(const RelationSchema &relation);
 
+// A required field added to a table that already has rows leaves Null in those rows; instead of NOT NULL
+// these triggers refuse Null in every row written from then on (3314), an update of an old row included.
+QStringList requiredFieldTriggerStatements(const QString &table, const FieldSchema &field);
+QStringList dropRequiredFieldTriggerStatements(const FieldSchema &field);
+
 // CHECK constraint names carry the field's stable id: "size_<id>", "zls_<id>".
 int fieldIdFromConstraint(const QString &constraint);
 

@@ -47,6 +47,7 @@ const QHash<int, const char *> &descriptions()
         {Err::DiskIO, "The database engine cannot open or write to the file '|'. It is already opened "
                       "exclusively by another user, or you need permission to view and write its data."},
         {Err::IndexNullValue, "Index or primary key cannot contain a Null value."},
+        {Err::OperationCanceled, "Operation canceled by user."},
         {Err::ParametersExpected, "Too few parameters. Expected |."},
         {Err::CannotExecuteSelect, "Cannot execute a select query."},
         {Err::NotUpdatableQuery, "Operation must use an updateable query."},
@@ -68,6 +69,7 @@ const QHash<int, const char *> &descriptions()
                                  "misspelled or missing, or the punctuation is incorrect."},
         {Err::FieldTooSmall, "The field is too small to accept the amount of data you attempted to add. Try "
                              "inserting or pasting less data."},
+        {Err::TooManyFields, "Too many fields defined."},
         {Err::FieldNotUpdatable, "Field cannot be updated."},
         {Err::RecordDeleted, "Record is deleted."},
         {Err::NoInstallableIsam, "Couldn't find installable ISAM."},
@@ -98,6 +100,7 @@ const QHash<int, const char *> &descriptions()
         {Err::ExternalFormat, "External table isn't in the expected format: '|'."},
         {Err::ValidationRuleViolation, "One or more values are prohibited by the validation rule set for the field."},
         {Err::RecordsetNotUpdatable, "This Recordset is not updatable."},
+        {Err::QueryValuesMismatch, "Number of query values and destination fields are not the same."},
         {Err::NoRelationFields, "Cannot append a relation with no fields defined."},
         {Err::NameInCollection, "Cannot append. An object with that name already exists in the collection."},
         {Err::TableDoesNotExist, "Table '|' does not exist."},

@@ -87,9 +87,14 @@ const FieldSchema *TableSchema::autoIncrementField() const
 int queryTypeOf(const QString &sql)
 {
     static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
-    const QString text = sql.trimmed();
+    QString text = sql.trimmed();
     auto it = word.globalMatch(text);
-    const QString first = it.hasNext() ? it.next().captured().toUpper() : QString();
+    QString first = it.hasNext() ? it.next().captured().toUpper() : QString();
+    if (first == QLatin1String("PARAMETERS") && text.contains(';')) { // the declarations come first
+        text = text.mid(text.indexOf(';') + 1).trimmed();
+        it = word.globalMatch(text);
+        first = it.hasNext() ? it.next().captured().toUpper() : QString();
+    }
     if (first == QLatin1String("SELECT")) {
         static const QRegularExpression into(QStringLiteral("\\bINTO\\b"), QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression unionWord(QStringLiteral("\\bUNION\\b"),

@@ -135,7 +135,7 @@ qint64 selectInto(const FileRef &file, const SqlPlan &plan)
         names << quoteName(f.name);
     try {
         Transaction tx(connection);
-        catalogue.createTable(table);
+        catalogue.createTable(table, true);
         const qint64 rows = runChange(connection, QStringLiteral("INSERT INTO %1 (%2) %3")
                                                       .arg(quoteName(target.name), names.join(QStringLiteral(", ")), plan.sqlite));
         tx.commit();
@@ -165,7 +165,7 @@ qint64 selectIntoOtherFile(const FileRef &file, const SqlPlan &plan)
         raise(Err::TableExists, target.name);
     AttachedFiles attached(file.connection(), plan.attachments);
     const TableSchema table = tableForColumns(target.name, resultColumns(plan, file.connection()));
-    other.catalogue().createTable(table);
+    other.catalogue().createTable(table, true);
     QStringList names;
     for (const FieldSchema &f : table.fields)
         names << quoteName(f.name);
@@ -190,6 +190,25 @@ const TableSchema &existingTable(Catalogue &catalogue, const QString &name, int 
     return *t;
 }
 
+// The relations of REFERENCES clauses, made once their table or field is there. When one cannot be made
+// the table made by the same CREATE TABLE goes again.
+void createRelations(Catalogue &catalogue, const SqlPlan &plan)
+{
+    try {
+        for (const RelationSchema &r : plan.relations)
+            catalogue.createRelation(r);
+    } catch (...) {
+        if (plan.kind == SqlKind::CreateTable) {
+            for (const RelationSchema &r : plan.relations) {
+                if (catalogue.relation(r.name) && sameName(catalogue.relation(r.name)->foreignTable, plan.table.name))
+                    catalogue.dropRelation(r.name);
+            }
+            catalogue.dropTable(plan.table.name);
+        }
+        throw;
+    }
+}
+
 } // namespace
 
 qint64 executeSql(const FileRef &file, const QString &sql)
@@ -208,6 +227,12 @@ qint64 executeSql(const FileRef &file, const QString &sql)
         return selectInto(file, plan);
     case SqlKind::CreateTable:
         catalogue.createTable(plan.table);
+        createRelations(catalogue, plan);
+        return 0;
+    case SqlKind::AlterColumn:
+        catalogue.redefineField(existingTable(catalogue, plan.table.name, Err::TableNotFound).name, plan.objectName,
+                                plan.table.fields.first());
+        createRelations(catalogue, plan);
         return 0;
     case SqlKind::DropTable:
         catalogue.dropTable(existingTable(catalogue, plan.objectName, Err::TableDoesNotExist).name);
@@ -221,9 +246,10 @@ qint64 executeSql(const FileRef &file, const QString &sql)
     case SqlKind::AlterAdd: {
         const QString table = existingTable(catalogue, plan.table.name, Err::TableNotFound).name;
         if (!plan.table.fields.isEmpty())
-            catalogue.addField(table, plan.table.fields.first());
+            catalogue.addField(table, plan.table.fields.first(), true);
         if (!plan.index.fields.isEmpty())
             catalogue.addIndex(table, plan.index);
+        createRelations(catalogue, plan);
         return 0;
     }
     case SqlKind::AlterDrop: {

@@ -1,6 +1,7 @@
 #include "datasource.h"
 
 #include "dialogs.h"
+#include "parameterprompt.h"
 
 #include <engine.h>
 #include <engineerror.h>
@@ -135,6 +136,7 @@ void DataSource::refresh()
             d->openedPath = m_databaseName;
             d->openedConnect = m_connect;
         }
+        const db::ParameterPrompt prompt(askParameters(this)); // a parameter query asks as it opens
         d->recordset = d->database.openRecordset(m_recordSource, db::RecordsetType::Dynaset);
     } catch (const db::EngineError &) {
         d->recordset = db::Recordset();

@@ -109,9 +109,9 @@ TEST_F(TextFormatTest, FaultsGiveTheClassicErrorsAndWriteNothing)
         QString sql;
         int number;
     } cases[] = {
-        {QStringLiteral("SELECT * FROM %1.[absent.csv]").arg(text), Err::TableNotFound},
+        {QStringLiteral("SELECT * FROM %1.[absent.csv]").arg(text), Err::ObjectNotFound},
         {QStringLiteral("SELECT * FROM %1.[broken.csv]").arg(text), Err::ExternalFormat},
-        {QStringLiteral("SELECT * FROM [Text;DATABASE=%1/nofolder].[x.csv]").arg(folder), Err::TableNotFound},
+        {QStringLiteral("SELECT * FROM [Text;DATABASE=%1/nofolder].[x.csv]").arg(folder), Err::InvalidPath},
         {QStringLiteral("SELECT id INTO [Text;DATABASE=%1/nofolder].[x.csv] FROM People").arg(folder), Err::InvalidPath},
         {QStringLiteral("SELECT id INTO [Lotus 9;DATABASE=%1].[x] FROM People").arg(folder), Err::NoInstallableIsam},
         {QStringLiteral("INSERT INTO %1.[broken.csv] (a) VALUES (1)").arg(text), Err::NotSupported},

@@ -2,6 +2,7 @@
 // navigation and errors.
 #include "datagrid.h"
 #include "datasource.h"
+#include "dialogs.h"
 
 #include <engine.h>
 #include <engineerror.h>
@@ -176,4 +177,31 @@ TEST_F(BoundFile, GridFollowsItsSourceAndCloses)
     source.closeDatabase();
     EXPECT_FALSE(source.isOpen());
     EXPECT_EQ(grid.model()->rowCount(), 0);
+}
+
+TEST_F(BoundFile, ParameterQueryAsksThroughTheDialogsAndStopsWithoutAnAnswer)
+{
+    ui::Dialogs &dialogs = ui::Dialogs::instance();
+    dialogs.setScripted(true);
+    dialogs.clearQueues();
+    dialogs.shown().clear();
+    source.setRecordSource("PARAMETERS [Last name?] Text; SELECT ID, Calls FROM phonebook WHERE LastName = [Last name?]");
+    dialogs.queueInput("baker");
+    source.refresh();
+    EXPECT_EQ(source.recordset().value("Calls").toInt(), 0);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().first().kind, ui::ShownDialog::Input);
+    EXPECT_EQ(dialogs.shown().first().text, QString("Last name?"));
+
+    // Nothing typed: the query is cancelled and the source holds no rows.
+    try {
+        source.refresh();
+        ADD_FAILURE() << "no error";
+    } catch (const db::EngineError &e) {
+        EXPECT_EQ(e.number(), db::Err::OperationCanceled);
+    }
+    EXPECT_FALSE(source.isOpen());
+    dialogs.clearQueues();
+    dialogs.shown().clear();
+    dialogs.setScripted(false);
 }

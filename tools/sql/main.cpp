@@ -3,6 +3,7 @@
 
 #include "engine.h"
 #include "engineerror.h"
+#include "parameters.h"
 #include "sql/parser.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,12 @@ int main(int argc, char **argv)
     }
     const QString file = positional[0];
     const QString sql = positional.value(1);
+    // Nobody is there to answer a parameter: the query stops with an error that names it.
+    const db::ParameterPrompt noAnswers([](const db::ParameterRequest &request) -> std::optional<QString> {
+        throw db::EngineError(db::Err::ParametersExpected,
+                              db::errorDescription(db::Err::ParametersExpected, QStringLiteral("1")) +
+                                  QStringLiteral(" No value given for parameter '%1'.").arg(request.name));
+    });
     try {
         db::Workspace ws = db::Engine::instance().defaultWorkspace();
         // The password goes whole, as its own argument: in a connect text ';' would end it.

@@ -208,9 +208,11 @@ QStringList TextFormat::tables(const QString &folder) const
 
 std::unique_ptr<Reader> TextFormat::read(const QString &folder, const QString &table) const
 {
+    if (!QDir(folder).exists())
+        raise(Err::InvalidPath, folder);
     const QString path = QDir(folder).filePath(fileName(table));
     if (!QFileInfo(path).isFile())
-        raise(Err::TableNotFound, table);
+        raise(Err::ObjectNotFound, fileName(table));
     return std::make_unique<TextReader>(path);
 }
 

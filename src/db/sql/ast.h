@@ -93,6 +93,20 @@ struct Select {
     std::vector<OrderItem> orderBy;
     std::unique_ptr<Select> unionNext;
     bool unionAll = false;
+    // TRANSFORM value SELECT ... PIVOT pivot [IN (pivotIn)]: a crosstab of the value by row and pivot value.
+    ExprPtr transform;
+    ExprPtr pivot;
+    std::vector<ExprPtr> pivotIn;
+};
+
+// REFERENCES table [(columns)]: the columns of a row here name a row of that table.
+struct ForeignKey {
+    QString name; // CONSTRAINT name; empty for a generated one
+    QStringList columns;
+    QString table;
+    QStringList referenced; // empty: the referenced table's primary key
+    bool updateCascade = false;
+    bool deleteCascade = false;
 };
 
 struct ColumnDef {
@@ -104,12 +118,21 @@ struct ColumnDef {
     bool unique = false;
     QString constraintName;
     ExprPtr defaultValue;
+    std::optional<ForeignKey> references;
 };
 
 struct TableConstraint {
     QString name;
-    bool primaryKey = false; // else UNIQUE
+    bool primaryKey = false; // else UNIQUE, or FOREIGN KEY when references is set
     QStringList columns;
+    std::optional<ForeignKey> references;
+};
+
+// PARAMETERS name type, ...: a value the query asks for when it runs.
+struct ParameterDecl {
+    QString name;
+    QString typeWord; // as written, upper-cased
+    int size = -1;
 };
 
 struct IndexColumn {
@@ -118,8 +141,10 @@ struct IndexColumn {
 };
 
 struct Statement {
-    enum class Kind { Select, Insert, Update, Delete, CreateTable, DropTable, AlterAdd, AlterDrop, CreateIndex, DropIndex };
+    enum class Kind { Select, Insert, Update, Delete, CreateTable, DropTable, AlterAdd, AlterDrop, CreateIndex, DropIndex,
+                      AlterColumn };
     Kind kind = Kind::Select;
+    std::vector<ParameterDecl> parameters;
 
     std::unique_ptr<Select> select; // SELECT, and INSERT ... SELECT
 
@@ -131,7 +156,7 @@ struct Statement {
     QString deleteQualifier;                              // DELETE t.* FROM ...
     ExprPtr where;
 
-    std::vector<ColumnDef> columnDefs;       // CREATE TABLE, ALTER TABLE ADD
+    std::vector<ColumnDef> columnDefs;       // CREATE TABLE, ALTER TABLE ADD and ALTER COLUMN
     std::vector<TableConstraint> constraints;
     QString indexName;                       // CREATE INDEX, DROP INDEX, ALTER ... DROP COLUMN's column
     bool uniqueIndex = false;

@@ -124,6 +124,9 @@ QString dump(const Select &s)
     }
     if (s.unionNext)
         parts << QStringLiteral("(union%1 ").arg(s.unionAll ? QStringLiteral("-all") : QString()) + dump(*s.unionNext) + ')';
+    if (s.transform)
+        parts << QStringLiteral("(transform %1 (pivot %2%3))")
+                     .arg(dump(*s.transform), dump(*s.pivot), s.pivotIn.empty() ? QString() : QStringLiteral(" (in ") + list(s.pivotIn) + ')');
     return '(' + parts.join(' ') + ')';
 }
 
@@ -171,6 +174,8 @@ QString dump(const Statement &s)
         return QStringLiteral("(alter-add ") + s.target.name + ')';
     case Statement::Kind::AlterDrop:
         return QStringLiteral("(alter-drop %1 %2)").arg(s.target.name, s.indexName);
+    case Statement::Kind::AlterColumn:
+        return QStringLiteral("(alter-column %1 %2 %3)").arg(s.target.name, s.columnDefs.front().name, s.columnDefs.front().typeWord);
     case Statement::Kind::CreateIndex: {
         QStringList cols;
         for (const IndexColumn &c : s.indexColumns)

@@ -18,7 +18,12 @@ public:
     Statement statement()
     {
         Statement s;
-        if (peek().isWord("SELECT") || peek().isSymbol("(")) {
+        if (accept("PARAMETERS"))
+            parameters(s);
+        if (peek().isWord("TRANSFORM")) {
+            s.kind = Statement::Kind::Select;
+            s.select = crosstab();
+        } else if (peek().isWord("SELECT") || peek().isSymbol("(")) {
             s.kind = Statement::Kind::Select;
             s.select = selectWithUnion();
         } else if (accept("INSERT")) {
@@ -98,7 +103,7 @@ private:
         static const char *const words[] = {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTO",
                                             "ON", "INNER", "LEFT", "RIGHT", "JOIN", "AS", "AND", "OR",
                                             "NOT", "SELECT", "IN", "SET", "VALUES", "BY", "OUTER", "XOR",
-                                            "EQV", "IMP", "MOD", "LIKE", "BETWEEN", "IS"};
+                                            "EQV", "IMP", "MOD", "LIKE", "BETWEEN", "IS", "PIVOT"};
         if (t.kind != Token::Kind::Word)
             return false;
         for (const char *w : words) {
@@ -106,6 +111,49 @@ private:
                 return true;
         }
         return false;
+    }
+
+    // ---- PARAMETERS and TRANSFORM -------------------------------------------------------------
+
+    // PARAMETERS [name] type, ...; before the statement itself.
+    void parameters(Statement &s)
+    {
+        do {
+            ParameterDecl p;
+            p.name = name();
+            const TypeWord type = typeWord();
+            p.typeWord = type.word;
+            p.size = type.size;
+            s.parameters.push_back(p);
+        } while (acceptSymbol(","));
+        if (!acceptSymbol(";"))
+            failExpression(peek());
+    }
+
+    // TRANSFORM value SELECT ... PIVOT pivot [IN (v1, v2 ...)]
+    std::unique_ptr<Select> crosstab()
+    {
+        expect("TRANSFORM");
+        ExprPtr value = expression();
+        if (!peek().isWord("SELECT"))
+            raise(Err::SelectPunctuation);
+        std::unique_ptr<Select> s = selectCore();
+        if (!accept("PIVOT"))
+            raise(Err::SelectPunctuation);
+        s->transform = std::move(value);
+        {
+            // Below the comparisons, so that IN starts the list of pivot values.
+            Nesting nesting(m_depth);
+            s->pivot = concatenation();
+        }
+        if (accept("IN")) {
+            expectSymbol("(");
+            do
+                s->pivotIn.push_back(expression());
+            while (acceptSymbol(","));
+            expectSymbol(")");
+        }
+        return s;
     }
 
     // ---- SELECT -----------------------------------------------------------------------------
@@ -719,30 +767,69 @@ private:
         return names;
     }
 
-    ColumnDef columnDef()
+    struct TypeWord {
+        QString word;
+        int size = -1;
+    };
+
+    // TEXT, TEXT(50), DATE/TIME, YES/NO, COUNTER(1, 1), DECIMAL(10, 2)
+    TypeWord typeWord()
     {
-        ColumnDef c;
-        c.name = name();
+        TypeWord t;
         const Token &type = take();
         if (type.kind != Token::Kind::Word)
             failExpression(type);
-        c.typeWord = type.text.toUpper();
-        if ((c.typeWord == QLatin1String("DATE") || c.typeWord == QLatin1String("YES")) && acceptSymbol("/"))
-            c.typeWord += '/' + take().text.toUpper();
+        t.word = type.text.toUpper();
+        if ((t.word == QLatin1String("DATE") || t.word == QLatin1String("YES")) && acceptSymbol("/"))
+            t.word += '/' + take().text.toUpper();
         if (acceptSymbol("(")) {
             const Token &size = take();
             if (size.kind != Token::Kind::Number)
                 failExpression(size);
-            c.size = size.text.toInt();
+            t.size = size.text.toInt();
             while (acceptSymbol(",")) // COUNTER(seed, step), DECIMAL(p, s)
                 take();
             expectSymbol(")");
         }
+        return t;
+    }
+
+    // REFERENCES table [(columns)] [ON UPDATE CASCADE] [ON DELETE CASCADE]
+    ForeignKey references(const QString &constraintName, const QStringList &columns)
+    {
+        ForeignKey key;
+        key.name = constraintName;
+        key.columns = columns;
+        key.table = name();
+        if (peek().isSymbol("("))
+            key.referenced = nameList();
+        while (accept("ON")) {
+            const bool update = accept("UPDATE");
+            if (!update)
+                expect("DELETE");
+            if (accept("CASCADE")) {
+                (update ? key.updateCascade : key.deleteCascade) = true;
+            } else {
+                expect("NO");
+                expect("ACTION");
+            }
+        }
+        return key;
+    }
+
+    ColumnDef columnDef()
+    {
+        ColumnDef c;
+        c.name = name();
+        const TypeWord type = typeWord();
+        c.typeWord = type.word;
+        c.size = type.size;
         for (;;) {
             const bool named = accept("CONSTRAINT");
             if (named) {
                 c.constraintName = name();
-                if (!peek().isWord("NOT") && !peek().isWord("PRIMARY") && !peek().isWord("UNIQUE"))
+                if (!peek().isWord("NOT") && !peek().isWord("PRIMARY") && !peek().isWord("UNIQUE") &&
+                    !peek().isWord("REFERENCES"))
                     failExpression(peek()); // a name with no constraint
             }
             if (accept("NOT")) {
@@ -756,6 +843,12 @@ private:
                 c.unique = true;
             } else if (accept("DEFAULT")) {
                 c.defaultValue = unary();
+            } else if (accept("REFERENCES")) {
+                if (c.references)
+                    failExpression(peek());
+                c.references = references(named ? c.constraintName : QString(), {c.name});
+                if (named)
+                    c.constraintName.clear(); // it names the relation, not an index
             } else {
                 return c;
             }
@@ -769,7 +862,7 @@ private:
             s.target.name = name();
             expectSymbol("(");
             do {
-                if (peek().isWord("CONSTRAINT") || peek().isWord("PRIMARY") || peek().isWord("UNIQUE"))
+                if (startsTableConstraint())
                     s.constraints.push_back(tableConstraint());
                 else
                     s.columnDefs.push_back(columnDef());
@@ -807,11 +900,24 @@ private:
         }
     }
 
+    bool startsTableConstraint() const
+    {
+        return peek().isWord("CONSTRAINT") || peek().isWord("PRIMARY") || peek().isWord("UNIQUE") ||
+               peek().isWord("FOREIGN");
+    }
+
     TableConstraint tableConstraint()
     {
         TableConstraint c;
         if (accept("CONSTRAINT"))
             c.name = name();
+        if (accept("FOREIGN")) {
+            expect("KEY");
+            c.columns = nameList();
+            expect("REFERENCES");
+            c.references = references(c.name, c.columns);
+            return c;
+        }
         if (accept("PRIMARY")) {
             expect("KEY");
             c.primaryKey = true;
@@ -845,12 +951,18 @@ private:
         s.target.name = name();
         if (accept("ADD")) {
             accept("COLUMN");
-            if (peek().isWord("CONSTRAINT") || peek().isWord("PRIMARY") || peek().isWord("UNIQUE")) {
+            if (startsTableConstraint()) {
                 s.kind = Statement::Kind::AlterAdd;
                 s.constraints.push_back(tableConstraint());
                 return;
             }
             s.kind = Statement::Kind::AlterAdd;
+            s.columnDefs.push_back(columnDef());
+            return;
+        }
+        if (accept("ALTER")) {
+            accept("COLUMN");
+            s.kind = Statement::Kind::AlterColumn;
             s.columnDefs.push_back(columnDef());
             return;
         }

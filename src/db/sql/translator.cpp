@@ -1,17 +1,21 @@
 #include "translator.h"
 
+#include "attachedfiles.h"
 #include "catalogue.h"
 #include "connecttext.h"
 #include "formats/format.h"
 #include "engineerror.h"
 #include "astdump.h"
 #include "nesting.h"
+#include "parameters.h"
 #include "parser.h"
 #include "typewords.h"
 #include "sqlite.h"
+#include "valuecodec.h"
 
 #include <QHash>
 
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -107,6 +111,14 @@ private:
     static QString asValue(const Emitted &e) { return e.boolean ? QStringLiteral("(-(%1))").arg(e.sql) : e.sql; }
 
     Emitted column(const Expr &e, const Scope &scope);
+    void declare(const std::vector<ParameterDecl> &parameters);
+    Emitted parameter(const QString &name);
+    struct NamedItem;
+    QStringList selectList(const Select &s, Scope &scope, QList<OutputColumn> *columns, QStringList *values,
+                           QStringList *referenced, QStringList *keyedItems);
+    QStringList crosstabColumns(const Select &s, const Scope &scope, const QStringList &fromParts,
+                                QList<OutputColumn> *columns);
+    QList<QVariant> pivotValues(const QString &sql);
     Emitted binaryOp(const Expr &e, const Scope &scope);
     Emitted call(const Expr &e, const Scope &scope);
     Emitted like(const Expr &e, const Scope &scope);
@@ -115,7 +127,6 @@ private:
     QString source(const TableRef &ref, Scope &scope, KeyedFrom *keyedFrom = nullptr);
     void addLinks(const Expr &on, const Scope &scope);
     Source tableSource(const QString &name, const QString &alias, const QString &external, QString *sql);
-    QList<OutputColumn> starColumns(const Scope &scope, const QString &qualifier) const;
     static QString keyedStar(const Scope &scope, const QString &qualifier, const QString &star);
     QString externalTable(const QString &external, const QString &table);
     [[noreturn]] void missingName(const QString &name);
@@ -130,9 +141,15 @@ private:
     static FieldSchema fieldOf(const ColumnDef &c);
     static IndexSchema constraintIndex(const TableConstraint &c);
     static TableSchema createTable(const Statement &s);
+    QList<RelationSchema> relations(const Statement &s) const;
 
     const Catalogue &m_catalogue;
     QStringList m_inlining; // saved queries being inlined, to refuse cycles
+    std::vector<ParameterDecl> m_declared;
+    QHash<QString, Emitted> m_answers; // by case-folded parameter name
+    QString m_pivotCondition;          // while a crosstab's value is emitted: the rows of one pivot value
+    QStringList m_referenced;          // sources the select list of m_referencingScope names
+    const Scope *m_referencingScope = nullptr;
     QList<Attachment> m_attachments;
     bool m_aliasUsed = false;
     int m_depth = 0; // levels of nesting open, saved queries inlined included; see Nesting
@@ -146,6 +163,85 @@ private:
     // The classic engine stops at the first name it cannot find and asks for one parameter.
     Q_UNUSED(name);
     raise(Err::ParametersExpected, QStringLiteral("1"));
+}
+
+// ---- parameters -----------------------------------------------------------------------------
+
+// The answer to a parameter as a constant of its declared type; an undeclared one is text.
+Emitted parameterConstant(const QString &answer, const ParameterRequest &request)
+{
+    if (answer.isEmpty())
+        return {QStringLiteral("NULL"), ValueType::Unknown};
+    if (!request.declared)
+        return {quoteText(answer), ValueType::Unknown};
+    const ValueType type = valueTypeOf(request.type);
+    switch (type) {
+    case ValueType::Text:
+    case ValueType::Unknown:
+        return {quoteText(answer), type};
+    case ValueType::Date: {
+        const QDateTime date = parseUserDate(answer.trimmed());
+        if (!date.isValid())
+            raise(Err::TypeMismatch);
+        return {quoteText(formatStoredDate(date)), type};
+    }
+    case ValueType::Boolean: {
+        static const QStringList yes = {"TRUE", "YES", "ON", "-1"};
+        static const QStringList no = {"FALSE", "NO", "OFF", "0"};
+        const QString word = answer.trimmed().toUpper();
+        if (yes.contains(word))
+            return {QStringLiteral("-1"), type};
+        if (no.contains(word))
+            return {QStringLiteral("0"), type};
+        raise(Err::TypeMismatch);
+    }
+    case ValueType::Number:
+        break;
+    }
+    bool ok = false;
+    const double number = answer.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        raise(Err::TypeMismatch);
+    return {QStringLiteral("(%1)").arg(QString::number(number, 'g', 17)), type};
+}
+
+// A statement's declared parameters are asked for in their order as soon as it is met, used or not.
+void Translator::declare(const std::vector<ParameterDecl> &parameters)
+{
+    for (const ParameterDecl &p : parameters) {
+        fieldFromTypeWord(p.typeWord, p.size); // an unknown type is refused before anything is asked
+        m_declared.push_back(p);
+    }
+    if (!parameters.empty() && !ParameterPrompt::current())
+        raise(Err::ParametersExpected, QString::number(parameters.size()));
+    for (const ParameterDecl &p : parameters)
+        parameter(p.name);
+}
+
+// The value of a name the query declares or does not know, asked once per statement.
+Emitted Translator::parameter(const QString &name)
+{
+    const QString key = name.toCaseFolded();
+    const auto known = m_answers.constFind(key);
+    if (known != m_answers.constEnd())
+        return *known;
+    const ParameterProvider *provider = ParameterPrompt::current();
+    if (!provider)
+        missingName(name);
+    ParameterRequest request;
+    request.name = name;
+    for (const ParameterDecl &p : m_declared) {
+        if (sameName(p.name, name)) {
+            request.declared = true;
+            request.type = fieldFromTypeWord(p.typeWord, p.size).type;
+        }
+    }
+    const std::optional<QString> answer = (*provider)(request);
+    if (!answer)
+        raise(Err::OperationCanceled);
+    const Emitted value = parameterConstant(*answer, request);
+    m_answers.insert(key, value);
+    return value;
 }
 
 QString Translator::externalTable(const QString &external, const QString &table)
@@ -204,6 +300,7 @@ Source Translator::tableSource(const QString &name, const QString &alias, const 
         const Statement inner = parse(q->sql);
         if (inner.kind != Statement::Kind::Select || inner.select->into)
             raise(Err::TableNotFound, name);
+        declare(inner.parameters);
         QList<OutputColumn> columns;
         Translation keys;
         const QString text = select(*inner.select, nullptr, &columns, &keys);
@@ -321,16 +418,6 @@ void Translator::addLinks(const Expr &on, const Scope &scope)
     }
 }
 
-QList<OutputColumn> Translator::starColumns(const Scope &scope, const QString &qualifier) const
-{
-    QList<OutputColumn> columns;
-    for (const Source &s : scope.sources) {
-        if (qualifier.isEmpty() || sameName(s.alias, qualifier))
-            columns << s.columns;
-    }
-    return columns;
-}
-
 Emitted Translator::column(const Expr &e, const Scope &scope)
 {
     const QString &name = e.text;
@@ -342,10 +429,13 @@ Emitted Translator::column(const Expr &e, const Scope &scope)
                 if (s.columns.isEmpty() && s.table.isEmpty()) // another file's table: checked when run
                     return {quoteName(s.alias) + '.' + quoteName(name), ValueType::Unknown};
                 for (const OutputColumn &c : s.columns) {
-                    if (sameName(c.name, name))
-                        return {quoteName(s.alias) + '.' + quoteName(c.name), c.type};
+                    if (!sameName(c.name, name))
+                        continue;
+                    if (level == m_referencingScope)
+                        m_referenced << s.alias;
+                    return {quoteName(s.alias) + '.' + quoteName(c.name), c.type};
                 }
-                missingName(e.qualifier + '.' + name);
+                return parameter(e.qualifier + '.' + name);
             }
             continue;
         }
@@ -365,6 +455,8 @@ Emitted Translator::column(const Expr &e, const Scope &scope)
             }
         }
         if (found) {
+            if (level == m_referencingScope)
+                m_referenced << found->alias;
             // An outer query's column is qualified so that an inner source cannot capture it.
             const QString sql = level == &scope ? quoteName(foundColumn->name)
                                                 : quoteName(found->alias) + '.' + quoteName(foundColumn->name);
@@ -379,7 +471,7 @@ Emitted Translator::column(const Expr &e, const Scope &scope)
         if (unknownSource)
             return {quoteName(name), ValueType::Unknown};
     }
-    missingName(e.qualifier.isEmpty() ? name : e.qualifier + '.' + name);
+    return parameter(e.qualifier.isEmpty() ? name : e.qualifier + '.' + name);
 }
 
 // ---- expressions ----------------------------------------------------------------------------
@@ -667,6 +759,9 @@ Emitted Translator::call(const Expr &e, const Scope &scope)
     if (e.flag) { // Count(*)
         if (name != QLatin1String("COUNT"))
             raise(Err::SyntaxInExpression, e.text + QStringLiteral("(*)"));
+        // A crosstab's cell counts the rows of its pivot value; a cell without rows is empty.
+        if (!m_pivotCondition.isEmpty())
+            return {QStringLiteral("nullif(count(CASE WHEN %1 THEN 1 END), 0)").arg(m_pivotCondition), ValueType::Number};
         return {QStringLiteral("count(*)"), ValueType::Number};
     }
     if (name == QLatin1String("IIF")) {
@@ -700,6 +795,11 @@ Emitted Translator::call(const Expr &e, const Scope &scope)
     // Right$ of a constant length is SQLite's own substr from the end.
     if (name == QLatin1String("RIGHT") && e.args[1]->kind == Expr::Kind::Number && e.args[1]->text.toInt() > 0)
         form = QStringLiteral("substr(%1, -%2)");
+    if (!m_pivotCondition.isEmpty() && isAggregateName(name) && !args.isEmpty()) {
+        args.first() = QStringLiteral("CASE WHEN %1 THEN %2 END").arg(m_pivotCondition, args.first());
+        if (name == QLatin1String("COUNT"))
+            form = QStringLiteral("nullif(count(%1), 0)");
+    }
     if (e.distinct && isAggregateName(name))
         args.first().prepend(QStringLiteral("DISTINCT "));
     if (form.endsWith(QLatin1String("(*)"))) {
@@ -811,6 +911,206 @@ bool namesOnlyGroupingColumns(const Expr &e, const Select &s)
 
 } // namespace
 
+// One column of a select list before it is named for good.
+struct Translator::NamedItem {
+    QString value;        // the SQL of its value
+    OutputColumn column;
+    QString source;       // the source a plain column comes from
+    bool plain = false;   // a column of a source under its own name, which a clash qualifies
+    int star = -1;        // the * it comes from
+    bool unknown = false; // all columns of another file's table, known only when the statement runs
+};
+
+// The select list in SQLite's dialect. Where two sources give columns of the same name, each is named
+// after its source ("A.ac", "B.ac"); a * that gives such a column is spelled out.
+QStringList Translator::selectList(const Select &s, Scope &scope, QList<OutputColumn> *columns, QStringList *values,
+                                   QStringList *referenced, QStringList *keyedItems)
+{
+    const Scope *outerReferencing = std::exchange(m_referencingScope, &scope);
+    QStringList outerReferenced = std::exchange(m_referenced, QStringList());
+    QList<NamedItem> named;
+    int expressionNumber = 1000;
+    for (int i = 0; i < int(s.items.size()); ++i) {
+        const SelectItem &item = s.items[i];
+        if (item.expr->kind == Expr::Kind::Star) {
+            const QString &qualifier = item.expr->qualifier;
+            bool matched = false;
+            for (const Source &src : scope.sources) {
+                if (!qualifier.isEmpty() && !sameName(src.alias, qualifier))
+                    continue;
+                matched = true;
+                m_referenced << src.alias;
+                if (src.columns.isEmpty() && src.table.isEmpty()) {
+                    NamedItem unknown;
+                    unknown.value = quoteName(src.alias) + QStringLiteral(".*");
+                    unknown.star = i;
+                    unknown.unknown = true;
+                    named << unknown;
+                }
+                for (const OutputColumn &c : src.columns)
+                    named << NamedItem{quoteName(src.alias) + '.' + quoteName(c.name), c, src.alias, true, i, false};
+            }
+            if (!qualifier.isEmpty() && !matched)
+                missingName(qualifier + QStringLiteral(".*"));
+            continue;
+        }
+        const Emitted e = expr(*item.expr, scope);
+        NamedItem n;
+        n.value = asValue(e);
+        n.column.type = e.type;
+        if (item.expr->kind == Expr::Kind::Column) {
+            n.column.name = item.expr->text;
+            n.plain = item.alias.isEmpty();
+            for (const Scope *level = &scope; level && n.source.isEmpty(); level = level->outer) {
+                for (const Source &src : level->sources) {
+                    if (!item.expr->qualifier.isEmpty() && !sameName(src.alias, item.expr->qualifier))
+                        continue;
+                    for (const OutputColumn &c : src.columns) {
+                        if (!sameName(c.name, item.expr->text) || !n.source.isEmpty())
+                            continue;
+                        n.source = src.alias;
+                        n.column.name = c.name;
+                        if (c.field) {
+                            n.column.field = c.field;
+                            n.column.baseTable = c.baseTable;
+                        }
+                    }
+                }
+            }
+        } else {
+            n.column.name = QStringLiteral("Expr%1").arg(expressionNumber++);
+        }
+        if (!item.alias.isEmpty())
+            n.column.name = item.alias;
+        named << n;
+    }
+    *referenced = std::exchange(m_referenced, outerReferenced);
+    m_referencingScope = outerReferencing;
+
+    QHash<QString, int> uses;
+    for (const NamedItem &n : std::as_const(named))
+        ++uses[n.column.name.toCaseFolded()];
+    QSet<int> spelledOut;
+    for (NamedItem &n : named) {
+        if (n.plain && !n.source.isEmpty() && uses.value(n.column.name.toCaseFolded()) > 1) {
+            n.column.name = n.source + '.' + n.column.name;
+            if (n.star >= 0)
+                spelledOut.insert(n.star);
+        }
+    }
+
+    QStringList items;
+    columns->clear();
+    values->clear();
+    keyedItems->clear();
+    int lastStar = -1;
+    for (const NamedItem &n : std::as_const(named)) {
+        if (!n.unknown) {
+            *columns << n.column;
+            *values << n.value;
+        }
+        if (n.star >= 0 && !spelledOut.contains(n.star)) {
+            if (n.star != lastStar) {
+                const QString &qualifier = s.items[n.star].expr->qualifier;
+                items << (qualifier.isEmpty() ? QStringLiteral("*") : quoteName(qualifier) + QStringLiteral(".*"));
+                *keyedItems << keyedStar(scope, qualifier, items.last());
+            }
+        } else {
+            items << (n.unknown ? n.value : n.value + QStringLiteral(" AS ") + quoteName(n.column.name));
+            *keyedItems << items.last();
+        }
+        lastStar = n.star;
+    }
+    return items;
+}
+
+// Crosstab cap: a pivot with more values than this is refused before any column is made.
+constexpr int maxPivotValues = 1000;
+
+// The distinct values of a crosstab's pivot, read from the file: its columns depend on its data.
+QList<QVariant> Translator::pivotValues(const QString &sql)
+{
+    Connection &connection = m_catalogue.connection();
+    AttachedFiles attached(connection, m_attachments);
+    db::Statement query = connection.prepare(sql);
+    QList<QVariant> found;
+    while (query.step()) {
+        if (found.size() == maxPivotValues)
+            raise(Err::TooManyFields);
+        found << query.columnValue(0);
+    }
+    return found;
+}
+
+// A column heading from a pivot value: the value as text, "<>" for Null.
+QString pivotHeading(const QVariant &value, ValueType type)
+{
+    if (value.isNull())
+        return QStringLiteral("<>");
+    if (type == ValueType::Date) {
+        const QDateTime date = parseStoredDate(value.toString());
+        if (date.isValid())
+            return date.time() == QTime(0, 0) ? date.toString(QStringLiteral("M/d/yyyy"))
+                                              : date.toString(QStringLiteral("M/d/yyyy h:mm:ss AP"));
+    }
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+// TRANSFORM's value once per pivot value, as the columns after the row headings.
+QStringList Translator::crosstabColumns(const Select &s, const Scope &scope, const QStringList &fromParts,
+                                        QList<OutputColumn> *columns)
+{
+    const Emitted pivot = expr(*s.pivot, scope);
+    const QString pivotValue = asValue(pivot);
+    const QString collate = isTextLike(pivot.type) ? QStringLiteral(" COLLATE NOCASE") : QString();
+    struct Heading {
+        QString name;
+        QString condition;
+    };
+    QList<Heading> headings;
+    if (!s.pivotIn.empty()) {
+        if (int(s.pivotIn.size()) > maxPivotValues)
+            raise(Err::TooManyFields);
+        for (const ExprPtr &v : s.pivotIn) {
+            const Emitted e = expr(*v, scope);
+            const QString name = v->kind == Expr::Kind::Text || v->kind == Expr::Kind::Number ? v->text : dump(*v);
+            headings << Heading{name, QStringLiteral("(%1 = %2%3)").arg(pivotValue, asValue(e), collate)};
+        }
+    } else {
+        QString sql = QStringLiteral("SELECT DISTINCT %1%2").arg(pivotValue, collate);
+        if (!fromParts.isEmpty())
+            sql += QStringLiteral(" FROM ") + fromParts.join(QStringLiteral(", "));
+        if (s.where)
+            sql += QStringLiteral(" WHERE ") + condition(*s.where, scope);
+        sql += QStringLiteral(" ORDER BY 1 LIMIT %1").arg(maxPivotValues + 1);
+        for (const QVariant &value : pivotValues(sql)) {
+            QString constant;
+            if (value.isNull())
+                constant = QString();
+            else if (value.typeId() == QMetaType::QString)
+                constant = quoteText(value.toString());
+            else if (value.typeId() == QMetaType::Double)
+                constant = QString::number(value.toDouble(), 'g', 17);
+            else
+                constant = value.toString();
+            headings << Heading{pivotHeading(value, pivot.type),
+                                constant.isEmpty() ? QStringLiteral("(%1 IS NULL)").arg(pivotValue)
+                                                   : QStringLiteral("(%1 = %2%3)").arg(pivotValue, constant, collate)};
+        }
+    }
+    QStringList items;
+    for (const Heading &h : std::as_const(headings)) {
+        m_pivotCondition = h.condition;
+        const Emitted cell = expr(*s.transform, scope);
+        m_pivotCondition.clear();
+        items << asValue(cell) + QStringLiteral(" AS ") + quoteName(h.name);
+        *columns << OutputColumn{h.name, cell.type, std::nullopt, QString()};
+    }
+    return items;
+}
+
 QString Translator::select(const Select &s, const Scope *outer, QList<OutputColumn> *columns, Translation *keyed,
                            const Rewrite *rewrite)
 {
@@ -834,49 +1134,12 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
             scope.aggregate = true;
     }
 
-    QStringList items;
+    QStringList values; // each item's value, for TOP's ties
+    QStringList referenced; // the sources the select list names
     QStringList keyedItems; // items without the hidden key columns that keyed saved queries add
-    columns->clear();
-    int expressionNumber = 1000;
-    for (const SelectItem &item : s.items) {
-        if (item.expr->kind == Expr::Kind::Star) {
-            const QList<OutputColumn> expanded = starColumns(scope, item.expr->qualifier);
-            if (!item.expr->qualifier.isEmpty() &&
-                std::none_of(scope.sources.begin(), scope.sources.end(),
-                             [&](const Source &src) { return sameName(src.alias, item.expr->qualifier); }))
-                missingName(item.expr->qualifier + QStringLiteral(".*"));
-            items << (item.expr->qualifier.isEmpty() ? QStringLiteral("*") : quoteName(item.expr->qualifier) + QStringLiteral(".*"));
-            keyedItems << keyedStar(scope, item.expr->qualifier, items.last());
-            *columns << expanded;
-            continue;
-        }
-        const Emitted e = expr(*item.expr, scope);
-        OutputColumn out;
-        out.type = e.type;
-        if (item.expr->kind == Expr::Kind::Column) {
-            out.name = item.expr->text;
-            for (const Scope *level = &scope; level && !out.field; level = level->outer) {
-                for (const Source &src : level->sources) {
-                    if (!item.expr->qualifier.isEmpty() && !sameName(src.alias, item.expr->qualifier))
-                        continue;
-                    for (const OutputColumn &c : src.columns) {
-                        if (sameName(c.name, item.expr->text) && c.field) {
-                            out.field = c.field;
-                            out.baseTable = c.baseTable;
-                            out.name = c.name;
-                        }
-                    }
-                }
-            }
-        } else {
-            out.name = QStringLiteral("Expr%1").arg(expressionNumber++);
-        }
-        if (!item.alias.isEmpty())
-            out.name = item.alias;
-        items << asValue(e) + QStringLiteral(" AS ") + quoteName(out.name);
-        keyedItems << items.last();
-        *columns << out;
-    }
+    QStringList items = selectList(s, scope, columns, &values, &referenced, &keyedItems);
+    if (s.transform)
+        items << crosstabColumns(s, scope, fromParts, columns);
     if (rewrite) {
         for (const Expr *extra : rewrite->extraItems)
             items << value(*extra, scope);
@@ -913,7 +1176,31 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
         const Emitted e = expr(*g, scope);
         groups << asValue(e) + (isTextLike(e.type) ? QStringLiteral(" COLLATE NOCASE") : QString());
     }
+    // DISTINCTROW over a join gives each row of the tables its list names once, however many rows of the
+    // other tables it joins.
+    bool rowsOnce = false;
+    if (s.distinctRow && !scope.aggregate && scope.sources.size() > 1 && !referenced.isEmpty() &&
+        std::all_of(scope.sources.begin(), scope.sources.end(), [](const Source &src) { return !src.table.isEmpty(); })) {
+        QStringList keys;
+        for (const Source &src : scope.sources) {
+            if (containsName(referenced, src.alias))
+                keys << quoteName(src.alias) + QStringLiteral("._rowid_");
+        }
+        if (keys.size() < scope.sources.size()) {
+            groups = keys;
+            rowsOnce = true;
+        }
+    }
     const QString having = havingTerms.join(QStringLiteral(" AND "));
+    QString body; // FROM to HAVING
+    if (!fromParts.isEmpty())
+        body += QStringLiteral(" FROM ") + fromParts.join(QStringLiteral(", "));
+    if (!where.isEmpty())
+        body += QStringLiteral(" WHERE ") + where;
+    if (!groups.isEmpty())
+        body += QStringLiteral(" GROUP BY ") + groups.join(QStringLiteral(", "));
+    if (!having.isEmpty())
+        body += QStringLiteral(" HAVING ") + having;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     if (!groups.isEmpty())
@@ -926,22 +1213,55 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
         sql += select(*s.unionNext, outer, &ignored);
     }
     QStringList order;
+    QStringList orderKeys; // the same keys as values of the select's own rows, for TOP's ties
+    QStringList rankedKeys;
+    bool aliasUsed = m_aliasUsed;
     for (const OrderItem &o : s.orderBy) {
+        m_aliasUsed = false;
         const Emitted e = expr(*o.expr, scope);
+        const bool viaAlias = m_aliasUsed;
+        aliasUsed = aliasUsed || viaAlias;
         const bool position = o.expr->kind == Expr::Kind::Number;
-        order << asValue(e) + (!position && isTextLike(e.type) ? QStringLiteral(" COLLATE NOCASE") : QString()) +
-                     (o.descending ? QStringLiteral(" DESC") : QString());
+        const QString collate = !position && isTextLike(e.type) ? QStringLiteral(" COLLATE NOCASE") : QString();
+        const QString direction = o.descending ? QStringLiteral(" DESC") : QString();
+        order << asValue(e) + collate + direction;
+        QString key = asValue(e);
+        if (position && e.sql.toInt() >= 1 && e.sql.toInt() <= values.size())
+            key = values[e.sql.toInt() - 1];
+        else if (viaAlias)
+            key.clear(); // a select-list alias: its item's value
+        for (int i = 0; key.isEmpty() && i < columns->size() && i < values.size(); ++i) {
+            if (sameName((*columns)[i].name, o.expr->text))
+                key = values[i];
+        }
+        const QString name = QStringLiteral("jet_key%1").arg(orderKeys.size() + 1);
+        orderKeys << key + QStringLiteral(" AS ") + name;
+        rankedKeys << name + collate + direction;
     }
+    m_aliasUsed = aliasUsed;
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     if (s.top) {
-        if (s.topPercent)
-            sql = QStringLiteral("SELECT * FROM (%1) LIMIT (SELECT (count(*) * %2 + 99) / 100 FROM (%1))").arg(sql).arg(*s.top);
-        else
+        const QString total = QStringLiteral("(SELECT (count(*) * %2 + 99) / 100 FROM (%1))").arg(sql).arg(*s.top);
+        const QString count = s.topPercent ? total : QString::number(*s.top);
+        const bool ties = !order.isEmpty() && !s.unionNext &&
+                          std::none_of(orderKeys.begin(), orderKeys.end(), [](const QString &k) { return k.startsWith(QLatin1String(" AS ")); });
+        if (ties) {
+            // TOP n counts rows by their sort keys: every row that ties with the nth comes too.
+            const QString keysQuery = QStringLiteral("SELECT %1%2, %3%4")
+                                          .arg(s.distinct ? QStringLiteral("DISTINCT ") : QString(), items.join(QStringLiteral(", ")),
+                                               orderKeys.join(QStringLiteral(", ")), body);
+            sql += QStringLiteral(" LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS jet_rank FROM (%2)) "
+                                  "WHERE jet_rank <= %3)")
+                       .arg(rankedKeys.join(QStringLiteral(", ")), keysQuery, count);
+        } else if (s.topPercent) {
+            sql = QStringLiteral("SELECT * FROM (%1) LIMIT %2").arg(sql, total);
+        } else {
             sql += QStringLiteral(" LIMIT %1").arg(*s.top);
+        }
     }
 
-    const bool plain = !scope.aggregate && !s.distinct && !s.top && !s.unionNext && !scope.sources.isEmpty() &&
+    const bool plain = !scope.aggregate && !rowsOnce && !s.distinct && !s.top && !s.unionNext && !scope.sources.isEmpty() &&
                        std::all_of(scope.sources.begin(), scope.sources.end(), [](const Source &src) { return !src.keyTable.isEmpty(); });
     const bool oneTable = s.from.size() == 1 && s.from.front()->kind == TableRef::Kind::Table && scope.sources.size() == 1;
     if (keyed && plain && (oneTable || onlyInnerJoins(s.from))) {
@@ -970,6 +1290,7 @@ Translation Translator::statement(const Statement &s)
 {
     Translation t;
     t.kind = s.kind;
+    declare(s.parameters);
     switch (s.kind) {
     case Statement::Kind::Select:
         t.sql = select(*s.select, nullptr, &t.columns, &t);
@@ -988,15 +1309,24 @@ Translation Translator::statement(const Statement &s)
         break;
     case Statement::Kind::CreateTable:
         t.table = createTable(s);
+        t.relations = relations(s);
+        break;
+    case Statement::Kind::AlterColumn:
+        t.table.name = s.target.name;
+        t.table.fields << fieldOf(s.columnDefs.front());
+        t.objectName = s.columnDefs.front().name;
+        t.relations = relations(s);
         break;
     case Statement::Kind::AlterAdd:
+        t.relations = relations(s);
         if (s.columnDefs.empty()) {
-            t.index = constraintIndex(s.constraints.front());
+            if (!s.constraints.front().references)
+                t.index = constraintIndex(s.constraints.front());
         } else {
             t.table.fields << fieldOf(s.columnDefs.front());
             if (s.columnDefs.front().primaryKey || s.columnDefs.front().unique)
                 t.index = constraintIndex({s.columnDefs.front().constraintName, s.columnDefs.front().primaryKey,
-                                           {s.columnDefs.front().name}});
+                                           {s.columnDefs.front().name}, std::nullopt});
         }
         t.table.name = s.target.name;
         break;
@@ -1060,7 +1390,7 @@ QString Translator::insert(const Statement &s, Translation *t)
                 names << c.name;
         }
         if (int(names.size()) != int(columns.size()))
-            raise(Err::InvalidStatement);
+            raise(Err::QueryValuesMismatch);
     } else {
         Scope none;
         QStringList rows;
@@ -1068,8 +1398,9 @@ QString Translator::insert(const Statement &s, Translation *t)
             QStringList values;
             for (const ExprPtr &v : row)
                 values << value(*v, none);
-            if (!names.isEmpty() && values.size() != names.size())
-                raise(Err::InvalidStatement);
+            const qsizetype expected = !names.isEmpty() ? names.size() : table ? table->fields.size() : values.size();
+            if (values.size() != expected)
+                raise(Err::QueryValuesMismatch);
             rows << '(' + values.join(QStringLiteral(", ")) + ')';
         }
         body = QStringLiteral("VALUES ") + rows.join(QStringLiteral(", "));
@@ -1197,11 +1528,59 @@ TableSchema Translator::createTable(const Statement &s)
     for (const ColumnDef &c : s.columnDefs) {
         table.fields << fieldOf(c);
         if (c.primaryKey || c.unique)
-            table.indexes << constraintIndex({c.constraintName, c.primaryKey, {c.name}});
+            table.indexes << constraintIndex({c.constraintName, c.primaryKey, {c.name}, std::nullopt});
     }
-    for (const TableConstraint &c : s.constraints)
-        table.indexes << constraintIndex(c);
+    for (const TableConstraint &c : s.constraints) {
+        if (!c.references)
+            table.indexes << constraintIndex(c);
+    }
     return table;
+}
+
+// The relations a statement's REFERENCES clauses make: the referenced table is the primary one; without
+// a column list its primary key is meant.
+QList<RelationSchema> Translator::relations(const Statement &s) const
+{
+    std::vector<const ForeignKey *> keys;
+    for (const ColumnDef &c : s.columnDefs) {
+        if (c.references)
+            keys.push_back(&*c.references);
+    }
+    for (const TableConstraint &c : s.constraints) {
+        if (c.references)
+            keys.push_back(&*c.references);
+    }
+    QList<RelationSchema> list;
+    for (const ForeignKey *key : keys) {
+        RelationSchema r;
+        r.table = key->table;
+        r.foreignTable = s.target.name;
+        r.name = key->name.isEmpty() ? key->table + s.target.name : key->name;
+        const TableSchema *primary = m_catalogue.table(key->table);
+        if (!primary)
+            raise(Err::TableNotFound, key->table);
+        QStringList referenced = key->referenced;
+        if (referenced.isEmpty()) {
+            for (const IndexSchema &index : primary->indexes) {
+                if (index.primary) {
+                    for (const IndexField &f : index.fields)
+                        referenced << f.name;
+                }
+            }
+            if (referenced.isEmpty())
+                raise(Err::InvalidFieldInIndex, key->table);
+        }
+        if (referenced.size() != key->columns.size())
+            raise(Err::InvalidFieldInIndex, key->table);
+        for (qsizetype i = 0; i < referenced.size(); ++i)
+            r.fields << RelationField{referenced[i], key->columns[i]};
+        if (key->updateCascade)
+            r.attributes |= RelationAttr::UpdateCascade;
+        if (key->deleteCascade)
+            r.attributes |= RelationAttr::DeleteCascade;
+        list << r;
+    }
+    return list;
 }
 
 Translation translate(const Statement &statement, const Catalogue &catalogue)

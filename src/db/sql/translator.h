@@ -67,7 +67,8 @@ struct Translation {
     // DDL
     TableSchema table;
     IndexSchema index;
-    QString objectName; // DROP TABLE / DROP INDEX / ALTER DROP target name
+    QString objectName; // DROP TABLE / DROP INDEX / ALTER DROP target name; ALTER COLUMN's column
+    QList<RelationSchema> relations; // made by REFERENCES clauses, after the table or field
 };
 
 // Gives a parsed statement its classic meaning in SQLite's dialect: resolves names against the catalogue
