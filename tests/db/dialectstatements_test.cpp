@@ -210,6 +210,9 @@ TEST_F(DialectStatements, CrosstabGivesOneColumnPerPivotValue)
         {"TRANSFORM Sum(amount) SELECT ac, Sum(amount) AS Total FROM Ord WHERE yr > 2001 GROUP BY ac ORDER BY ac PIVOT yr",
          {"ac", "Total", "2002", "2003"},
          {{"217", "28", "27", "1"}, {"999", "7", "7", "NULL"}}},
+        {"TRANSFORM Sum(amount) AS Total SELECT cid FROM Ord GROUP BY cid ORDER BY cid PIVOT 'Y' & yr IN ('Y2001')",
+         {"cid", "Y2001"},
+         {{"1", "10"}, {"2", "5"}, {"3", "NULL"}, {"5", "NULL"}}},
         {"TRANSFORM Max(Cust.name) SELECT Ord.yr FROM Cust INNER JOIN Ord ON Cust.cid = Ord.cid GROUP BY Ord.yr ORDER BY Ord.yr "
          "PIVOT Ord.ac IN ('217', '999')",
          {"yr", "217", "999"},
@@ -295,6 +298,14 @@ TEST_F(DialectStatements, ParametersAreAskedOnceEachAndUsedAsTypedValues)
     EXPECT_EQ(answers.asked[1].name, "Least");
     EXPECT_TRUE(answers.asked[1].declared);
     EXPECT_EQ(answers.asked[1].type, FieldType::Long);
+
+    // A control of another program's form is a parameter of that whole name, declared or not.
+    answers.values.insert("Forms!Order Dialog!Least", "20");
+    EXPECT_EQ(column("PARAMETERS [Forms]![Order Dialog]![Least] Long; SELECT oid FROM Ord "
+                     "WHERE amount >= [Forms]![Order Dialog]![Least]"),
+              QStringList({"2"}));
+    EXPECT_EQ(column("SELECT oid FROM Ord WHERE amount >= [Forms]![Order Dialog]![Least] AND Ord!cid = 1"),
+              QStringList({"2"}));
 
     // A saved parameter query that changes rows.
     QueryDef q = database.createQueryDef("Raise", "PARAMETERS [Least] Long; UPDATE Ord SET amount = amount + 1 WHERE amount >= [Least]");

@@ -121,6 +121,7 @@ private:
         do {
             ParameterDecl p;
             p.name = name();
+            p.name += bangTail();
             const TypeWord type = typeWord();
             p.typeWord = type.word;
             p.size = type.size;
@@ -135,6 +136,8 @@ private:
     {
         expect("TRANSFORM");
         ExprPtr value = expression();
+        if (accept("AS"))
+            name(); // the value's own name: its columns are named by the pivot values
         if (!peek().isWord("SELECT"))
             raise(Err::SelectPunctuation);
         std::unique_ptr<Select> s = selectCore();
@@ -683,11 +686,26 @@ private:
             auto e = node(Expr::Kind::Column, first.position);
             e->qualifier = first.text;
             e->text = name();
+            if (peek().isSymbol("!")) {
+                // [Forms]![form]![control]: a value of another program's form, which the engine can only
+                // ask for as a parameter of that whole name.
+                e->text = e->qualifier + QLatin1Char('!') + e->text + bangTail();
+                e->qualifier.clear();
+            }
             return e;
         }
         auto e = node(Expr::Kind::Column, first.position);
         e->text = first.text;
         return e;
+    }
+
+    // The rest of a name of parts joined by "!", each part with its "!".
+    QString bangTail()
+    {
+        QString tail;
+        while (acceptSymbol("!"))
+            tail += QLatin1Char('!') + name();
+        return tail;
     }
 
     // ---- action statements ------------------------------------------------------------------
