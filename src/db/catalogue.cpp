@@ -638,6 +638,12 @@ void Catalogue::alterField(const QString &tableName, const QString &fieldName, c
     const FieldSchema &current = t.fields[at];
     if (field.type != current.type || field.size != current.size || field.autoIncrement() != current.autoIncrement())
         raise(Err::InvalidOperation); // fixed once the field is part of a table
+    replaceField(t, at, field);
+}
+
+// Builds the table afresh with the field at that place replaced, keeping its id and name.
+void Catalogue::replaceField(TableSchema &t, qsizetype at, FieldSchema field)
+{
     checkNoReaders(t.name);
     apply([&] {
         describe(t);
@@ -677,19 +683,7 @@ void Catalogue::redefineField(const QString &tableName, const QString &fieldName
     // Dates are stored as text of their own shape: no other type converts to or from one in place.
     if ((field.type == FieldType::Date) != (current.type == FieldType::Date))
         raise(Err::ConversionError);
-    checkNoReaders(t.name);
-    apply([&] {
-        describe(t);
-        const TableSchema before = t;
-        TableSchema after = t;
-        field.id = before.fields[at].id;
-        after.fields[at] = field;
-        rebuild(before, after, false);
-        t = after;
-        storeFields(t);
-        storeIndexes(t);
-        touch(t);
-    }, t.name);
+    replaceField(t, at, field);
 }
 
 // ---- indexes --------------------------------------------------------------------------------

@@ -103,6 +103,7 @@ private:
     QString freeObjectName(const QString &base) const; // base, or base~2, base~3 ... when taken
     // Builds the table afresh from after (for changes SQLite cannot make in place), copying the rows.
     void rebuild(const TableSchema &before, TableSchema &after, bool renumber);
+    void replaceField(TableSchema &table, qsizetype at, FieldSchema field);
     void checkNewField(const TableSchema &table, const FieldSchema &field, bool queryColumn = false) const;
     void sortTables();
     void loadProperties();

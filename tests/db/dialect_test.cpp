@@ -71,21 +71,7 @@ protected:
     }
 
     // Every row of the query, each cell as text ("NULL" for Null), in the query's order.
-    QList<QStringList> rows(const QString &sql)
-    {
-        QList<QStringList> out;
-        Recordset rs = database.openRecordset(sql, RecordsetType::Snapshot);
-        while (!rs.eof()) {
-            QStringList row;
-            for (int i = 0; i < rs.fieldCount(); ++i) {
-                const QVariant v = rs.value(i);
-                row << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-            }
-            out << row;
-            rs.moveNext();
-        }
-        return out;
-    }
+    QList<QStringList> rows(const QString &sql) { return textRows(database, sql); }
 
     QStringList column(const QString &sql, int index = 0)
     {

@@ -47,21 +47,7 @@ protected:
     }
 
     // Every row as text, "NULL" for Null.
-    Rows rows(const QString &sql, RecordsetType type = RecordsetType::Snapshot)
-    {
-        Rows out;
-        Recordset rs = database.openRecordset(sql, type);
-        while (!rs.eof()) {
-            QStringList row;
-            for (int i = 0; i < rs.fieldCount(); ++i) {
-                const QVariant v = rs.value(i);
-                row << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-            }
-            out << row;
-            rs.moveNext();
-        }
-        return out;
-    }
+    Rows rows(const QString &sql, RecordsetType type = RecordsetType::Snapshot) { return textRows(database, sql, type); }
 
     QStringList names(const QString &sql)
     {

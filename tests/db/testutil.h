@@ -3,6 +3,7 @@
 #include "engine.h"
 #include "engineerror.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,10 @@ int errorNumber(F &&f)
     }
     return 0;
 }
+
+// Every row of the statement's record set, each value as text and Null as "NULL".
+QList<QStringList> textRows(db::Database &database, const QString &sql,
+                            db::RecordsetType type = db::RecordsetType::Snapshot);
 
 // The folder of files made by other programs, or empty when it is absent.
 QString sharedTestData(const QString &relative);
