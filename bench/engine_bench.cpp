@@ -2,6 +2,7 @@
 // per second, opening a dynaset over a million rows, reading every cell through a forward-only record
 // set against a bare statement, and exporting the table to Text against the sqlite3 shell's CSV.
 // Usage: engine-bench [rows] [folder]
+#include "baresqlite.h"
 #include "checksum.h"
 #include "listtable.h"
 
@@ -137,16 +138,9 @@ double openMoveLast(const QString &path, qint64 *count, QString *last)
 
 QString bareLastName(const QString &path)
 {
-    sqlite3 *raw = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &raw);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT ln FROM phonebook ORDER BY _rowid_ DESC LIMIT 1", -1, &stmt, nullptr);
-    QString last;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        last = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    sqlite3_close(raw);
-    return last;
+    const bench::BareDatabase database(path);
+    bench::BareStatement last(database, QStringLiteral("SELECT ln FROM phonebook ORDER BY _rowid_ DESC LIMIT 1"));
+    return last.next() ? last.text(0) : QString();
 }
 
 double engineRead(const QString &path, bench::Checksum &sum, qint64 *rows)

@@ -358,9 +358,9 @@ QVariant readStored(sqlite3_stmt *stmt, int col, FieldType type)
     case FieldType::Date: {
         if (stored == SQLITE_TEXT) {
             const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-            const QDateTime stored = storedFormDate(bytes, sqlite3_column_bytes(stmt, col));
-            if (stored.isValid())
-                return QVariant(stored);
+            const QDateTime clock = storedFormDate(bytes, sqlite3_column_bytes(stmt, col));
+            if (clock.isValid())
+                return QVariant(clock);
             const QString text = columnString(stmt, col);
             const QDateTime parsed = parseUserDate(text);
             return parsed.isValid() ? QVariant(parsed) : QVariant(text);

@@ -1150,8 +1150,6 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
     if (s.distinct)
         sql += QStringLiteral("DISTINCT ");
     sql += items.join(QStringLiteral(", "));
-    if (!fromParts.isEmpty())
-        sql += QStringLiteral(" FROM ") + fromParts.join(QStringLiteral(", "));
     QStringList whereTerms;
     if (s.where)
         whereTerms << condition(*s.where, scope);
@@ -1201,12 +1199,7 @@ QString Translator::select(const Select &s, const Scope *outer, QList<OutputColu
         body += QStringLiteral(" GROUP BY ") + groups.join(QStringLiteral(", "));
     if (!having.isEmpty())
         body += QStringLiteral(" HAVING ") + having;
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    if (!groups.isEmpty())
-        sql += QStringLiteral(" GROUP BY ") + groups.join(QStringLiteral(", "));
-    if (!having.isEmpty())
-        sql += QStringLiteral(" HAVING ") + having;
+    sql += body;
     if (s.unionNext) {
         QList<OutputColumn> ignored;
         sql += s.unionAll ? QStringLiteral(" UNION ALL ") : QStringLiteral(" UNION ");
