@@ -152,6 +152,11 @@ Recordset Database::openRecordset(const QString &source, RecordsetType type, int
     return Recordset::open(data().file, source, type, options);
 }
 
+QStringList Database::fieldNames(const QString &source) const
+{
+    return Recordset::fieldNames(data().file, source);
+}
+
 void Database::newPassword(const QString &oldPassword, const QString &newPassword)
 {
     Data &x = data();

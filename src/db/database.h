@@ -37,6 +37,8 @@ public:
     qint64 recordsAffected() const;
     Recordset openRecordset(const QString &source, RecordsetType type = RecordsetType::Dynaset,
                             int options = 0) const;
+    // A table's, saved query's or SQL text's column names, in order; the query is prepared, not run.
+    QStringList fieldNames(const QString &source) const;
 
     // Sets, changes or (with an empty new one) removes the file's password.
     void newPassword(const QString &oldPassword, const QString &newPassword);

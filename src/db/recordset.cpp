@@ -27,6 +27,30 @@ constexpr qint64 NoKey = std::numeric_limits<qint64>::min();
 
 int tempCounter = 0;
 
+// What a record source names: a table, a saved query's text or an SQL text of its own.
+struct ResolvedSource {
+    const TableSchema *table = nullptr;
+    QString sql;
+    qint32 maxRecords = 0;
+};
+
+ResolvedSource resolveSource(const Catalogue &catalogue, const QString &source)
+{
+    const QString trimmed = source.trimmed();
+    const QString bare = trimmed.startsWith('[') && trimmed.endsWith(']') ? trimmed.mid(1, trimmed.size() - 2)
+                                                                          : trimmed;
+    ResolvedSource resolved{catalogue.table(bare), source, 0};
+    if (!resolved.table) {
+        if (const QuerySchema *q = catalogue.query(bare)) {
+            resolved.sql = q->sql;
+            resolved.maxRecords = q->maxRecords;
+        } else if (!looksLikeQuery(source)) {
+            raise(Err::TableNotFound, bare);
+        }
+    }
+    return resolved;
+}
+
 } // namespace
 
 struct Recordset::Data {
@@ -299,20 +323,11 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
     const bool readOnly = (options & RecordsetOption::ReadOnly) || file.readOnly || !file.file->writable() ||
                           type == RecordsetType::Snapshot || type == RecordsetType::ForwardOnly;
 
-    QString sql = source;
-    const QString bare = source.trimmed().startsWith('[') && source.trimmed().endsWith(']')
-                             ? source.trimmed().mid(1, source.trimmed().size() - 2)
-                             : source.trimmed();
-    const TableSchema *table = catalogue.table(bare);
-    if (!table) {
-        if (const QuerySchema *q = catalogue.query(bare)) {
-            sql = q->sql;
-            if (!maxRecords)
-                maxRecords = q->maxRecords;
-        } else if (!looksLikeQuery(source)) {
-            raise(Err::TableNotFound, bare);
-        }
-    }
+    const ResolvedSource resolved = resolveSource(catalogue, source);
+    const TableSchema *table = resolved.table;
+    QString sql = resolved.sql;
+    if (!maxRecords)
+        maxRecords = resolved.maxRecords;
 
     // A snapshot copies its rows at open: it must not follow later changes as a keyed set would.
     const bool keyable = (type == RecordsetType::Dynaset || type == RecordsetType::Table) && !maxRecords;
@@ -398,6 +413,29 @@ Recordset Recordset::open(const FileRef &file, const QString &source, RecordsetT
         d.pos = d.count() > 0 ? 0 : -1;
     }
     return rs;
+}
+
+QStringList Recordset::fieldNames(const FileRef &file, const QString &source)
+{
+    if (!file)
+        raise(Err::ObjectInvalid);
+    Catalogue &catalogue = file.catalogue();
+    const ResolvedSource resolved = resolveSource(catalogue, source);
+    QStringList names;
+    if (resolved.table) {
+        for (const FieldSchema &f : resolved.table->fields)
+            names << f.name;
+        return names;
+    }
+    const SqlPlan plan = planSql(resolved.sql, catalogue);
+    if (plan.kind != SqlKind::Select || plan.into)
+        raise(Err::InvalidOperation);
+    // Prepared, never stepped: a sorted query over a million rows costs nothing here.
+    AttachedFiles attached(file.connection(), plan.attachments);
+    Statement probe = prepareUserSql(file.connection(), plan.sqlite);
+    for (const ColumnInfo &column : describeColumns(catalogue, probe.handle(), false))
+        names << column.name;
+    return names;
 }
 
 bool Recordset::isOpen() const

@@ -45,6 +45,9 @@ public:
     static Recordset open(const FileRef &file, const QString &source, RecordsetType type, int options = 0,
                           qint32 maxRecords = 0);
 
+    // The names of the columns the source would give, in order, read without running it.
+    static QStringList fieldNames(const FileRef &file, const QString &source);
+
     bool isOpen() const;
     RecordsetType type() const;
     bool updatable() const;

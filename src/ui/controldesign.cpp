@@ -1,5 +1,6 @@
 #include "controldesign.h"
 
+#include "checklist.h"
 #include "datagrid.h"
 #include "keyboard.h"
 #include "datasource.h"
@@ -11,7 +12,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -77,6 +80,20 @@ QWidget *createControl(ControlKind kind, const QString &caption, QWidget *parent
         if (!caption.isEmpty())
             link->setText(caption);
         return link;
+    }
+    case ControlKind::List:
+        return new QListWidget(parent);
+    case ControlKind::CheckList:
+        return new CheckList(parent);
+    case ControlKind::MultiList: {
+        auto *list = new QListWidget(parent);
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        return list;
+    }
+    case ControlKind::ProgressBar: {
+        auto *bar = new QProgressBar(parent);
+        bar->setTextVisible(false);
+        return bar;
     }
     }
     return nullptr;

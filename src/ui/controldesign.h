@@ -22,6 +22,10 @@ enum class ControlKind {
     Check,    // QCheckBox
     RichText, // QTextEdit
     Link,     // URLLink; a caption replaces its default text
+    List,        // QListWidget, one entry selected at a time
+    CheckList,   // ui::CheckList, entries with check marks
+    MultiList,   // QListWidget in which several entries can be selected
+    ProgressBar, // QProgressBar without a text
 };
 
 // One control of a window as designed. A window keeps its controls in a static table of these, in

@@ -86,7 +86,10 @@ QModelIndex findItem(const QObject *control, const QString &item, QString *why)
     return found;
 }
 
-QStringList tickedItems(const QObject *control)
+namespace {
+
+// The shown texts of the rows for which keep(cell) holds, depth first.
+QStringList rowTexts(const QObject *control, const std::function<bool(const QModelIndex &)> &keep)
 {
     QStringList texts;
     const QAbstractItemModel *model = itemModelOf(control);
@@ -95,11 +98,25 @@ QStringList tickedItems(const QObject *control)
     const int column = shownColumn(control);
     eachRow(model, rootOf(control), [&](const QModelIndex &row) {
         const QModelIndex cell = row.siblingAtColumn(column);
-        if (model->data(cell, Qt::CheckStateRole).toInt() == Qt::Checked)
+        if (keep(cell))
             texts << model->data(cell, Qt::DisplayRole).toString();
         return false;
     });
     return texts;
+}
+
+} // namespace
+
+QStringList tickedItems(const QObject *control)
+{
+    return rowTexts(control, [](const QModelIndex &cell) {
+        return cell.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    });
+}
+
+QStringList itemTexts(const QObject *control)
+{
+    return rowTexts(control, [](const QModelIndex &) { return true; });
 }
 
 } // namespace ui

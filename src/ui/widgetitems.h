@@ -21,4 +21,7 @@ QModelIndex findItem(const QObject *control, const QString &item, QString *why);
 // The texts of the rows (first shown column) whose check box is ticked, in depth-first order.
 QStringList tickedItems(const QObject *control);
 
+// The texts of every row (first shown column), in depth-first order.
+QStringList itemTexts(const QObject *control);
+
 } // namespace ui

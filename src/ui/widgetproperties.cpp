@@ -140,6 +140,13 @@ std::optional<QString> ticked(const Located &t)
     return tickedItems(t.object).join(QLatin1Char('|'));
 }
 
+std::optional<QString> items(const Located &t)
+{
+    if (!itemModelOf(t.object))
+        return std::nullopt;
+    return itemTexts(t.object).join(QLatin1Char('|'));
+}
+
 // Place and size in pixels, in the coordinates of the control's container.
 std::optional<QString> geometryPart(const Located &t, int (QRect::*part)() const)
 {
@@ -163,7 +170,7 @@ const QList<KnownProperty> &knownProperties()
     static const QList<KnownProperty> known = {
         {"text", controlText}, {"caption", caption}, {"enabled", enabled}, {"visible", visible},
         {"checked", checked},  {"count", count},     {"index", index},     {"current", current},
-        {"selected", selected}, {"ticked", ticked},  {"left", left},       {"top", top},
+        {"selected", selected}, {"ticked", ticked},  {"items", items},     {"left", left},       {"top", top},
         {"width", width},       {"height", height},
     };
     return known;

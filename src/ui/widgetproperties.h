@@ -13,7 +13,7 @@ struct Located;
 
 // Reads a property the driver can check, as text; nothing when the object has no such property.
 // Known names (any case): text, caption, enabled, visible, checked, count, index, current, selected,
-// ticked; any other name is read as a Qt property of the object (dynamic ones too), so windows can
+// ticked, items; any other name is read as a Qt property of the object (dynamic ones too), so windows can
 // expose their own. Booleans read "true" or "false"; lists of texts are joined by "|".
 std::optional<QString> readProperty(const Located &target, const QString &name);
 

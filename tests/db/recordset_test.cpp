@@ -362,3 +362,20 @@ TEST_F(RecordsetFile, MillionRowTableOpensByKey)
     EXPECT_EQ(rs.value("label").toString(), "late");
     EXPECT_TRUE(rs.updatable());
 }
+
+TEST_F(RecordsetFile, FieldNamesComeFromTheStatementWithoutRunningIt)
+{
+    database.createQueryDef("Sorted", "SELECT name, age * 2 AS twice FROM People ORDER BY name");
+    database.createQueryDef("Broken", "SELECT nosuch FROM People");
+    EXPECT_EQ(database.fieldNames("People"),
+              QStringList({"id", "name", "age", "score", "born", "active", "photo"}));
+    EXPECT_EQ(database.fieldNames("[Pets]"), QStringList({"petId", "owner", "pet"}));
+    EXPECT_EQ(database.fieldNames("Sorted"), QStringList({"name", "twice"}));
+    EXPECT_EQ(database.fieldNames("SELECT [People].[name], [Pets].* FROM [People] INNER JOIN [Pets] ON "
+                                  "[People].[id] = [Pets].[owner];"),
+              QStringList({"name", "petId", "owner", "pet"}));
+    EXPECT_NE(errorNumber([&] { database.fieldNames("Broken"); }), 0);
+    EXPECT_EQ(errorNumber([&] { database.fieldNames("Nowhere"); }), 3078);
+    EXPECT_EQ(errorNumber([&] { database.fieldNames("SELECT name INTO Copy FROM People"); }), 3219);
+    EXPECT_EQ(database.openRecordset("People").recordCount(), 5); // nothing ran
+}

@@ -1,6 +1,7 @@
 // The automation driver against a small window built here: every kind of step, waiting, steps that
 // run while a handler waits in a nested event loop, and failures that name their line.
 #include "automation.h"
+#include "checklist.h"
 #include "dialogs.h"
 
 #include <engine.h>
@@ -51,12 +52,10 @@ public:
         pick = add(layout, "cboPick", new QComboBox);
         pick->addItems({"Red", "Green", "Blue"});
         autoGeo = add(layout, "chkAuto", new QCheckBox("Auto Geocode"));
-        list = add(layout, "lstItems", new QListWidget);
-        for (const char *text : {"One", "Two", "Three"}) {
-            auto *item = new QListWidgetItem(text, list);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
+        list = add(layout, "lstItems", new ui::CheckList);
+        for (const char *text : {"One", "Two", "Three"})
+            list->addEntry(text);
+        ticks = add(layout, "lblTicks", new QLabel);
         auto *context = add(layout, "lblContext", new QLabel("right-click me"));
         context->setContextMenuPolicy(Qt::CustomContextMenu);
         setCentralWidget(central);
@@ -97,6 +96,9 @@ public:
                 [this](const QString &text) { edited->setText("edited " + text); });
         connect(pick, &QComboBox::activated, this,
                 [this](int index) { out->setText(QString("picked %1").arg(index)); });
+        connect(list, &ui::CheckList::tickChanged, this, [this](int row, bool ticked) {
+            ticks->setText(ticks->text() + QString("%1%2 ").arg(ticked ? '+' : '-').arg(row));
+        });
         connect(list, &QListWidget::itemDoubleClicked, this,
                 [this](QListWidgetItem *item) { out->setText("double " + item->text()); });
         connect(context, &QLabel::customContextMenuRequested, this, [this] { out->setText("context"); });
@@ -124,7 +126,8 @@ public:
     QLineEdit *name;
     QComboBox *pick;
     QCheckBox *autoGeo;
-    QListWidget *list;
+    ui::CheckList *list;
+    QLabel *ticks;
     bool stopped = false;
     int closeRequests = 0;
 };
@@ -227,8 +230,11 @@ tick TestForm/lstItems Two
 tick TestForm/lstItems #2
 untick TestForm/lstItems Three
 expect TestForm/lstItems ticked Two
+expect TestForm/lstItems items One|Two|Three
 select TestForm/lstItems Three
 expect TestForm/lstItems current Three
+key TestForm/lstItems Space
+expect TestForm/lblTicks text "+1 +2 -2 +2 "
 dblclick TestForm/lstItems One
 expect TestForm/lblOut text "double One"
 rclick TestForm/lblContext
