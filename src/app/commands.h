@@ -40,7 +40,7 @@ inline constexpr CommandEntry CommandTable[] = {
     {Command::Geocode, true, true},
     {Command::PrefixEditor, true, true},
     {Command::SimpleQuery, true, false},
-    {Command::AdvancedQuery, false, false},
+    {Command::AdvancedQuery, true, false},
     {Command::DatabaseUtility, false, false},
     {Command::DupeFinder, false, false},
     {Command::FindUnmatch, false, false},

@@ -13,6 +13,8 @@
 #include "trayicon.h"
 #include "welcomewindow.h"
 
+#include <advancedquery.h>
+#include <designerdialogs.h>
 #include <geocoderun.h>
 #include <httptransfer.h>
 #include <pagefetcher.h>
@@ -644,6 +646,22 @@ void GetNumbers::showSimpleQuery()
 query::SimpleQuery *GetNumbers::simpleQuery() const
 {
     return m_simpleQuery;
+}
+
+void GetNumbers::showAdvancedQuery()
+{
+    if (!m_advancedQuery) {
+        m_advancedQuery = new query::AdvancedQuery(m_folder.path(), masterPath(), nullptr, this);
+        m_advancedQuery->ownDialogs(std::make_unique<query::DesignerWindows>(*m_advancedQuery, m_advancedQuery));
+        m_advancedQuery->load();
+    }
+    m_advancedQuery->show();
+    m_advancedQuery->raise();
+}
+
+query::AdvancedQuery *GetNumbers::advancedQuery() const
+{
+    return m_advancedQuery;
 }
 
 void GetNumbers::showPreferences()

@@ -32,6 +32,7 @@ class PrefixEditor;
 }
 
 namespace query {
+class AdvancedQuery;
 class SimpleQuery;
 }
 
@@ -104,8 +105,11 @@ public:
     void showPrefixEditor();
     // Edit > "Simple Query. . .": the simple query window, raised when open.
     void showSimpleQuery();
+    // Edit > "Advanced Query. . .": the query designer, raised when open.
+    void showAdvancedQuery();
     prefix::PrefixEditor *prefixEditor() const;
     query::SimpleQuery *simpleQuery() const;
+    query::AdvancedQuery *advancedQuery() const;
 
 signals:
     void retrievalReadyChanged(bool ready);
@@ -166,6 +170,7 @@ private:
     QPointer<HelpWindow> m_help;
     QPointer<prefix::PrefixEditor> m_prefixEditor;
     QPointer<query::SimpleQuery> m_simpleQuery;
+    QPointer<query::AdvancedQuery> m_advancedQuery;
     BuiltinSite m_site;
     QString m_geocoderUrl;
     retrieval::HttpTransfer *m_transfer;

@@ -157,6 +157,16 @@ QStringList Database::fieldNames(const QString &source) const
     return Recordset::fieldNames(data().file, source);
 }
 
+QStringList Database::tablesRead(const QString &source) const
+{
+    return Recordset::tablesRead(data().file, source);
+}
+
+qint64 Database::countRows(const QString &source) const
+{
+    return Recordset::countRows(data().file, source);
+}
+
 void Database::newPassword(const QString &oldPassword, const QString &newPassword)
 {
     Data &x = data();

@@ -39,6 +39,12 @@ public:
                             int options = 0) const;
     // A table's, saved query's or SQL text's column names, in order; the query is prepared, not run.
     QStringList fieldNames(const QString &source) const;
+    // The base tables a table, saved query or SQL text reads its rows from, through saved queries, joins
+    // and subqueries; the query is prepared, not run. A forward-only record set follows the file as it is
+    // written, so a copy that writes to one of these tables reads a dynaset instead.
+    QStringList tablesRead(const QString &source) const;
+    // The rows a table, saved query or SQL text gives, counted without reading them out.
+    qint64 countRows(const QString &source) const;
 
     // Sets, changes or (with an empty new one) removes the file's password.
     void newPassword(const QString &oldPassword, const QString &newPassword);

@@ -438,6 +438,83 @@ QStringList Recordset::fieldNames(const FileRef &file, const QString &source)
     return names;
 }
 
+namespace {
+
+// The statement of a source that is no table, in SQLite's dialect, with the files it reads attached.
+SqlPlan selectPlan(const Catalogue &catalogue, const QString &sql)
+{
+    SqlPlan plan = planSql(sql, catalogue);
+    if (plan.kind != SqlKind::Select || plan.into)
+        raise(Err::InvalidOperation);
+    return plan;
+}
+
+// Notes the tables of the main file a statement reads while SQLite prepares it.
+class ReadTables
+{
+public:
+    explicit ReadTables(sqlite3 *db) : m_db(db) { sqlite3_set_authorizer(m_db, &ReadTables::note, this); }
+    ~ReadTables() { sqlite3_set_authorizer(m_db, nullptr, nullptr); }
+    ReadTables(const ReadTables &) = delete;
+    ReadTables &operator=(const ReadTables &) = delete;
+
+    const QStringList &tables() const { return m_tables; }
+
+private:
+    static int note(void *self, int action, const char *table, const char *, const char *database, const char *)
+    {
+        if (action == SQLITE_READ && table && database && qstrcmp(database, "main") == 0) {
+            QStringList &tables = static_cast<ReadTables *>(self)->m_tables;
+            const QString name = QString::fromUtf8(table);
+            if (!name.startsWith(QLatin1String("sqlite_")) && !tables.contains(name, Qt::CaseInsensitive))
+                tables << name;
+        }
+        return SQLITE_OK;
+    }
+
+    sqlite3 *m_db;
+    QStringList m_tables;
+};
+
+} // namespace
+
+QStringList Recordset::tablesRead(const FileRef &file, const QString &source)
+{
+    if (!file)
+        raise(Err::ObjectInvalid);
+    Catalogue &catalogue = file.catalogue();
+    const ResolvedSource resolved = resolveSource(catalogue, source);
+    if (resolved.table)
+        return {resolved.table->name};
+    const SqlPlan plan = selectPlan(catalogue, resolved.sql);
+    AttachedFiles attached(file.connection(), plan.attachments);
+    ReadTables read(file.connection().handle());
+    Statement probe = prepareUserSql(file.connection(), plan.sqlite);
+    QStringList tables;
+    for (const QString &name : read.tables()) {
+        if (const TableSchema *table = catalogue.table(name))
+            tables << table->name;
+    }
+    return tables;
+}
+
+qint64 Recordset::countRows(const FileRef &file, const QString &source)
+{
+    if (!file)
+        raise(Err::ObjectInvalid);
+    Catalogue &catalogue = file.catalogue();
+    const ResolvedSource resolved = resolveSource(catalogue, source);
+    if (resolved.table)
+        return file.connection().scalarInt(QStringLiteral("SELECT count(*) FROM %1").arg(quoteName(resolved.table->name)));
+    const SqlPlan plan = selectPlan(catalogue, resolved.sql);
+    QString text = plan.sqlite;
+    if (resolved.maxRecords > 0)
+        text = QStringLiteral("SELECT * FROM (%1) LIMIT %2").arg(text).arg(resolved.maxRecords);
+    AttachedFiles attached(file.connection(), plan.attachments);
+    Statement count = prepareUserSql(file.connection(), QStringLiteral("SELECT count(*) FROM (%1)").arg(text));
+    return count.step() ? count.columnInt(0) : 0;
+}
+
 bool Recordset::isOpen() const
 {
     return d != nullptr;

@@ -47,6 +47,11 @@ public:
 
     // The names of the columns the source would give, in order, read without running it.
     static QStringList fieldNames(const FileRef &file, const QString &source);
+    // The base tables of the file the source reads (through saved queries, joins and subqueries), found
+    // without running it.
+    static QStringList tablesRead(const FileRef &file, const QString &source);
+    // How many rows the source gives, counted by the database without reading them out.
+    static qint64 countRows(const FileRef &file, const QString &source);
 
     bool isOpen() const;
     RecordsetType type() const;

@@ -379,3 +379,50 @@ TEST_F(RecordsetFile, FieldNamesComeFromTheStatementWithoutRunningIt)
     EXPECT_EQ(errorNumber([&] { database.fieldNames("SELECT name INTO Copy FROM People"); }), 3219);
     EXPECT_EQ(database.openRecordset("People").recordCount(), 5); // nothing ran
 }
+
+TEST_F(RecordsetFile, TablesReadReachThroughQueriesJoinsAndSubqueries)
+{
+    database.createQueryDef("Owners", "SELECT name FROM People WHERE id IN (SELECT owner FROM Pets)");
+    const struct {
+        const char *source;
+        QStringList tables;
+    } cases[] = {
+        {"people", {"People"}},
+        {"SELECT name FROM People WHERE age > 21", {"People"}},
+        {"SELECT [People].[name], [Pets].[pet] FROM [People] INNER JOIN [Pets] ON [People].[id] = [Pets].[owner]",
+         {"People", "Pets"}},
+        {"SELECT pet FROM Pets WHERE owner IN (SELECT id FROM Nobody)", {"Pets", "Nobody"}},
+        {"Owners", {"People", "Pets"}},
+        {"SELECT 1 + 1 AS two", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        QStringList tables = database.tablesRead(c.source);
+        tables.sort();
+        QStringList expected = c.tables;
+        expected.sort();
+        EXPECT_EQ(tables, expected);
+    }
+    EXPECT_EQ(errorNumber([&] { database.tablesRead("Nowhere"); }), 3078);
+    EXPECT_EQ(errorNumber([&] { database.tablesRead("SELECT name INTO Copy FROM People"); }), 3219);
+    // Statements prepared before go on as they were.
+    Recordset rs = database.openRecordset("SELECT name FROM People ORDER BY id", RecordsetType::ForwardOnly);
+    rs.moveNext();
+    database.tablesRead("Owners");
+    EXPECT_EQ(readForward(rs).size(), 4);
+}
+
+TEST_F(RecordsetFile, CountRowsCountsWithoutReadingOut)
+{
+    database.createQueryDef("Older", "SELECT name FROM People WHERE age >= 22 ORDER BY name DESC");
+    database.createQueryDef("Top two", "SELECT TOP 2 name FROM People ORDER BY age");
+    EXPECT_EQ(database.countRows("People"), 5);
+    EXPECT_EQ(database.countRows("Nobody"), 0);
+    EXPECT_EQ(database.countRows("Older"), 3);
+    EXPECT_EQ(database.countRows("Top two"), 2);
+    EXPECT_EQ(database.countRows("SELECT [People].[name] FROM [People] INNER JOIN [Pets] ON [People].[id] = "
+                                 "[Pets].[owner];"),
+              2);
+    EXPECT_EQ(errorNumber([&] { database.countRows("SELECT nosuch FROM People"); }), 3061);
+    EXPECT_EQ(errorNumber([&] { database.countRows("SELECT name INTO Copy FROM People"); }), 3219);
+}
