@@ -42,8 +42,8 @@ inline constexpr CommandEntry CommandTable[] = {
     {Command::SimpleQuery, true, false},
     {Command::AdvancedQuery, true, false},
     {Command::DatabaseUtility, false, false},
-    {Command::DupeFinder, false, false},
-    {Command::FindUnmatch, false, false},
+    {Command::DupeFinder, true, false},
+    {Command::FindUnmatch, true, false},
     {Command::Update, false, false},
 };
 

@@ -15,6 +15,8 @@
 
 #include <advancedquery.h>
 #include <designerdialogs.h>
+#include <dupefinder.h>
+#include <findunmatched.h>
 #include <geocoderun.h>
 #include <httptransfer.h>
 #include <pagefetcher.h>
@@ -657,6 +659,32 @@ void GetNumbers::showAdvancedQuery()
     }
     m_advancedQuery->show();
     m_advancedQuery->raise();
+}
+
+namespace {
+
+// Shows the wizard, made and loaded first when it is not open.
+template <typename Wizard>
+void showWizard(QPointer<Wizard> &wizard, const QString &masterPath, QWidget *mainWindow)
+{
+    if (!wizard) {
+        wizard = new Wizard(masterPath, mainWindow);
+        wizard->load();
+    }
+    wizard->show();
+    wizard->raise();
+}
+
+} // namespace
+
+void GetNumbers::showDupeFinder()
+{
+    showWizard(m_dupeFinder, masterPath(), this);
+}
+
+void GetNumbers::showFindUnmatched()
+{
+    showWizard(m_findUnmatched, masterPath(), this);
 }
 
 query::AdvancedQuery *GetNumbers::advancedQuery() const

@@ -33,6 +33,8 @@ class PrefixEditor;
 
 namespace query {
 class AdvancedQuery;
+class DupeFinder;
+class FindUnmatched;
 class SimpleQuery;
 }
 
@@ -107,6 +109,9 @@ public:
     void showSimpleQuery();
     // Edit > "Advanced Query. . .": the query designer, raised when open.
     void showAdvancedQuery();
+    // Tools > "Dupe Finder" and "Find Unmatch": the two query wizards, raised when open.
+    void showDupeFinder();
+    void showFindUnmatched();
     prefix::PrefixEditor *prefixEditor() const;
     query::SimpleQuery *simpleQuery() const;
     query::AdvancedQuery *advancedQuery() const;
@@ -171,6 +176,8 @@ private:
     QPointer<prefix::PrefixEditor> m_prefixEditor;
     QPointer<query::SimpleQuery> m_simpleQuery;
     QPointer<query::AdvancedQuery> m_advancedQuery;
+    QPointer<query::DupeFinder> m_dupeFinder;
+    QPointer<query::FindUnmatched> m_findUnmatched;
     BuiltinSite m_site;
     QString m_geocoderUrl;
     retrieval::HttpTransfer *m_transfer;

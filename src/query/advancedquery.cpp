@@ -1,6 +1,7 @@
 #include "advancedquery.h"
 
 #include "designercommands.h"
+#include "savedquery.h"
 #include "simplequerytext.h"
 
 #include <checklist.h>
@@ -359,15 +360,14 @@ void AdvancedQuery::saveQuery()
     std::optional<QString> failure;
     if (!name.isEmpty()) {
         ui::WaitCursor busy;
-        try {
-            const db::Database master = openMaster();
-            if (master.queryDefs().contains(name) || master.tableDefs().contains(name))
+        std::optional<db::Database> master;
+        ui::guarded([&] { master = openMaster(); });
+        if (master) {
+            const QuerySave save = saveNamedQuery(*master, name, m_controls.sql->toPlainText());
+            if (save.outcome == QuerySave::Exists)
                 failure = DuplicateQuery;
-            else
-                master.createQueryDef(name, m_controls.sql->toPlainText());
-        } catch (const db::EngineError &error) {
-            if (error.number() == int(db::Err::InvalidName))
-                failure = error.description();
+            else if (save.outcome == QuerySave::Refused)
+                failure = save.engineMessage;
         }
     }
     if (failure)

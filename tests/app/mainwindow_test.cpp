@@ -90,7 +90,7 @@ TEST_F(MainWindow, CommandsWithoutTheirWindowsStayDisabled)
     const GetNumbers &w = loadWindow();
     for (const char *button : {"Command2", "Command4", "Command5"})
         EXPECT_FALSE(control(button)->isEnabled()) << button;
-    for (const char *name : {"mnuImport", "mnuExport", "mnuDatabase", "mnuDupeFinder", "mnuFindUnmatch", "mnuUpdate"})
+    for (const char *name : {"mnuImport", "mnuExport", "mnuDatabase", "mnuUpdate"})
         EXPECT_FALSE(entry(name)->isEnabled()) << name;
     // Retrieval, geocoding and the prefix list editor are there: the column check of the shown tables decides.
     for (const char *button : {"cmdGetPhonNumbers", "Command6", "Command3"})
@@ -98,7 +98,7 @@ TEST_F(MainWindow, CommandsWithoutTheirWindowsStayDisabled)
     for (const char *name : {"mnuRetrieve", "mnuGeocode", "mnuPrefixList"})
         EXPECT_EQ(entry(name)->isEnabled(), w.retrievalReady()) << name;
     for (const char *name : {"mnuPreferences", "mnuQuit", "mnuCompact", "mnuHelp", "mnuAbout", "mnuSimpleQuery",
-                             "mnuAdvancedQuery"})
+                             "mnuAdvancedQuery", "mnuDupeFinder", "mnuFindUnmatch"})
         EXPECT_TRUE(entry(name)->isEnabled()) << name;
     for (const char *button : {"Command7", "Command1"})
         EXPECT_TRUE(control(button)->isEnabled()) << button;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPixmap>
+
+class QWidget;
+
+namespace ui {
+
+// The wizards share one look. A wizard window names its parts:
+//   picHeader    the header band: lblHeader (the step's header line), lblStep (its explanation), imgWizard(0)
+//   picWizard(0) the welcome panel: imgWizard(1), lblTitle, lblWelcome (the text), lblPrompt, the source list
+// and calls dressWizard once its controls are built.
+
+// The picture of the header band and the welcome panel.
+QPixmap wizardPicture();
+
+// White header band and welcome panel, a bold header line and title, word-wrapped texts, the picture in
+// every image whose name starts with imgWizard.
+void dressWizard(QWidget *window);
+
+} // namespace ui
