@@ -13,6 +13,7 @@
 #include "checksum.h"
 #include "freshprocess.h"
 #include "listtable.h"
+#include "usamaster.h"
 
 #include <appenddialog.h>
 #include <designerhost.h>
@@ -39,10 +40,8 @@ const QString Destination = QStringLiteral("leads");
 // What the designer assembles with phonebook and its "[phonebook].*" entry ticked.
 const QString DesignerText = QStringLiteral("SELECT [phonebook].* FROM [phonebook]");
 
-QString masterOf(const QString &folder)
-{
-    return folder + QStringLiteral("/masterlist.mdb");
-}
+using bench::masterOf;
+using bench::seconds;
 
 void prepare(const QString &folder, qint64 rows)
 {
@@ -56,10 +55,6 @@ void prepare(const QString &folder, qint64 rows)
     std::printf("prepared %lld rows in %s\n", static_cast<long long>(rows), qPrintable(master));
 }
 
-double seconds(const QElapsedTimer &timer)
-{
-    return timer.nsecsElapsed() / 1e9;
-}
 
 // Processor time of this process so far: other work on a shared machine changes it less than wall time.
 double cpuSeconds()

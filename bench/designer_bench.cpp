@@ -12,10 +12,9 @@
 // reference's and fails the benchmark on a mismatch.
 #include "freshprocess.h"
 #include "listtable.h"
+#include "usamaster.h"
 
 #include <advancedquery.h>
-#include <csvload.h>
-#include <masterlayout.h>
 
 #include <checklist.h>
 #include <datasource.h>
@@ -35,43 +34,12 @@
 
 namespace {
 
-QString masterOf(const QString &folder)
-{
-    return folder + QStringLiteral("/masterlist.mdb");
-}
-
-// Every tenth ZIP code of USA, and one listing in fifty at a ZIP code that USA does not know.
-QList<bench::Place> placesOf(db::Database &database)
-{
-    QList<bench::Place> places;
-    db::Recordset usa = database.openRecordset(QStringLiteral("SELECT zip, city, state FROM USA"),
-                                               db::RecordsetType::ForwardOnly);
-    for (int i = 0; !usa.eof(); usa.moveNext(), ++i) {
-        if (i % 10 == 0)
-            places << bench::Place{usa.value(0).toString(), usa.value(1).toString(), usa.value(2).toString()};
-        if (i % 500 == 0)
-            places << bench::Place{QStringLiteral("00000"), QStringLiteral("Nowhere"), QStringLiteral("ZZ")};
-    }
-    return places;
-}
+using bench::masterOf;
+using bench::seconds;
 
 void prepare(const QString &folder, qint64 rows)
 {
-    const QString master = masterOf(folder);
-    QFile::remove(master);
-    schema::createMasterDatabase(master).close();
-    schema::loadCsv(master, QStringLiteral("USA"), QStringLiteral(USA_CSV));
-    db::Database database = db::Engine::instance().defaultWorkspace().openDatabase(master);
-    const QList<bench::Place> places = placesOf(database);
-    bench::fillListTable(database, QStringLiteral("phonebook"), bench::makeRowPool(5000, places), rows);
-    database.close();
-    std::printf("prepared %lld rows at %lld places in %s\n", static_cast<long long>(rows),
-                static_cast<long long>(places.size()), qPrintable(master));
-}
-
-double seconds(const QElapsedTimer &timer)
-{
-    return timer.nsecsElapsed() / 1e9;
+    bench::prepareListingsAtUsaPlaces(folder, rows, QStringLiteral(USA_CSV));
 }
 
 // The reference of a run: the engine opening the text as a dynaset, MoveLast, RecordCount.

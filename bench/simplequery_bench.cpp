@@ -14,9 +14,8 @@
 #include "checksum.h"
 #include "freshprocess.h"
 #include "listtable.h"
+#include "usamaster.h"
 
-#include <csvload.h>
-#include <masterlayout.h>
 #include <simplequery.h>
 
 #include <datasource.h>
@@ -36,43 +35,12 @@
 
 namespace {
 
-QString masterOf(const QString &folder)
-{
-    return folder + QStringLiteral("/masterlist.mdb");
-}
-
-// Every tenth ZIP code of USA, and one listing in fifty at a ZIP code that USA does not know.
-QList<bench::Place> placesOf(db::Database &database)
-{
-    QList<bench::Place> places;
-    db::Recordset usa = database.openRecordset(QStringLiteral("SELECT zip, city, state FROM USA"),
-                                               db::RecordsetType::ForwardOnly);
-    for (int i = 0; !usa.eof(); usa.moveNext(), ++i) {
-        if (i % 10 == 0)
-            places << bench::Place{usa.value(0).toString(), usa.value(1).toString(), usa.value(2).toString()};
-        if (i % 500 == 0)
-            places << bench::Place{QStringLiteral("00000"), QStringLiteral("Nowhere"), QStringLiteral("ZZ")};
-    }
-    return places;
-}
+using bench::masterOf;
+using bench::seconds;
 
 void prepare(const QString &folder, qint64 rows)
 {
-    const QString master = masterOf(folder);
-    QFile::remove(master);
-    schema::createMasterDatabase(master).close();
-    schema::loadCsv(master, QStringLiteral("USA"), QStringLiteral(USA_CSV));
-    db::Database database = db::Engine::instance().defaultWorkspace().openDatabase(master);
-    const QList<bench::Place> places = placesOf(database);
-    bench::fillListTable(database, QStringLiteral("phonebook"), bench::makeRowPool(5000, places), rows);
-    database.close();
-    std::printf("prepared %lld rows at %lld places in %s\n", static_cast<long long>(rows),
-                static_cast<long long>(places.size()), qPrintable(master));
-}
-
-double seconds(const QElapsedTimer &timer)
-{
-    return timer.nsecsElapsed() / 1e9;
+    bench::prepareListingsAtUsaPlaces(folder, rows, QStringLiteral(USA_CSV));
 }
 
 qint64 countOf(db::Database &database, const QString &sql)

@@ -1,5 +1,6 @@
 #include "advancedquery.h"
 
+#include "deleterows.h"
 #include "designercommands.h"
 #include "savedquery.h"
 #include "simplequerytext.h"
@@ -15,7 +16,7 @@
 #include <placement.h>
 #include <urllink.h>
 #include <waitcursor.h>
-#include <workspacetransaction.h>
+#include <widgetitems.h>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -52,27 +53,6 @@ QList<CheckedEntry> checkedEntries(const ui::CheckList *list)
     for (int r = 0; r < list->count(); ++r)
         entries << CheckedEntry{list->item(r)->text(), list->isTicked(r)};
     return entries;
-}
-
-QStringList itemTexts(const QListWidget *list)
-{
-    QStringList texts;
-    for (int r = 0; r < list->count(); ++r)
-        texts << list->item(r)->text();
-    return texts;
-}
-
-// Deletes every row of the record set from its first, all or none; returns how many went.
-qint64 deleteAll(db::Recordset &rows)
-{
-    db::WorkspaceTransaction transaction;
-    qint64 deleted = 0;
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        rows.deleteCurrent();
-        ++deleted;
-    }
-    transaction.commit();
-    return deleted;
 }
 
 } // namespace
@@ -167,7 +147,7 @@ DesignerLists AdvancedQuery::lists() const
 {
     const AdvancedQueryControls &c = m_controls;
     return {checkedEntries(c.tables), checkedEntries(c.fields), checkedEntries(c.relations),
-            checkedEntries(c.custom), itemTexts(c.sorts)};
+            checkedEntries(c.custom), ui::itemTexts(c.sorts)};
 }
 
 bool AdvancedQuery::designView() const
@@ -416,7 +396,7 @@ void AdvancedQuery::deleteRows()
             if (rows.eof())
                 failure = NoRecordsToDelete;
             else
-                deleted = deleteAll(rows);
+                deleted = deleteEveryRow(rows);
         } catch (const db::EngineError &error) {
             failure = error.description();
         }

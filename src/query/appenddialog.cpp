@@ -10,6 +10,7 @@
 #include <paintlimiter.h>
 #include <placement.h>
 #include <waitcursor.h>
+#include <widgetitems.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -36,10 +37,7 @@ db::Database openMaster(const DesignerHost &host)
 void showList(QListWidget *list, const QStringList &entries, int selected)
 {
     const QSignalBlocker blocker(list);
-    QStringList shown;
-    for (int i = 0; i < list->count(); ++i)
-        shown << list->item(i)->text();
-    if (shown != entries) {
+    if (ui::itemTexts(list) != entries) {
         list->clear();
         list->addItems(entries);
     }

@@ -1,5 +1,6 @@
 #include "simplequery.h"
 
+#include "deleterows.h"
 #include "pickerlists.h"
 
 #include <datagrid.h>
@@ -7,7 +8,6 @@
 #include <dialogs.h>
 #include <engine.h>
 #include <engineerror.h>
-#include <workspacetransaction.h>
 #include <guarded.h>
 #include <placement.h>
 #include <waitcursor.h>
@@ -55,20 +55,6 @@ qint64 countToLastRow(db::Recordset &rows)
     const qint64 count = rows.absolutePosition() + 1;
     rows.moveFirst();
     return count;
-}
-
-// Deletes every phonebook row through a dynaset, from the first to the end, all or none; returns how
-// many went.
-qint64 deletePhonebook(db::Recordset &rows)
-{
-    db::WorkspaceTransaction transaction;
-    qint64 deleted = 0;
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        rows.deleteCurrent();
-        ++deleted;
-    }
-    transaction.commit();
-    return deleted;
 }
 
 } // namespace
@@ -314,7 +300,7 @@ void SimpleQuery::clearDatabase()
             if (rows.eof())
                 failure = NoRecordsToDelete;
             else
-                deleted = deletePhonebook(rows);
+                deleted = deleteEveryRow(rows);
         } catch (const db::EngineError &error) {
             failure = error.description();
         }
