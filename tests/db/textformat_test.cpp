@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace db;
 
@@ -105,6 +106,7 @@ TEST_F(TextFormatTest, RoundTripKeepsEveryValue)
 TEST_F(TextFormatTest, FaultsGiveTheClassicErrorsAndWriteNothing)
 {
     writeFile("broken.csv", "a,b\r\n1,\"never closed\r\n");
+    QDir(folder).mkdir(QStringLiteral("sub.csv")); // a folder named like the target
     const struct {
         QString sql;
         int number;
@@ -113,6 +115,10 @@ TEST_F(TextFormatTest, FaultsGiveTheClassicErrorsAndWriteNothing)
         {QStringLiteral("SELECT * FROM %1.[broken.csv]").arg(text), Err::ExternalFormat},
         {QStringLiteral("SELECT * FROM [Text;DATABASE=%1/nofolder].[x.csv]").arg(folder), Err::InvalidPath},
         {QStringLiteral("SELECT id INTO [Text;DATABASE=%1/nofolder].[x.csv] FROM People").arg(folder), Err::InvalidPath},
+        {QStringLiteral("SELECT id INTO [Text;DATABASE=].[x.csv] FROM People"), Err::InvalidPath},
+        {QStringLiteral("SELECT id INTO [Text;DATABASE=relative].[x.csv] FROM People"), Err::InvalidPath},
+        {QStringLiteral("SELECT id INTO %1.[broken.csv] FROM People").arg(text), Err::TableExists},
+        {QStringLiteral("SELECT id INTO %1.[sub.csv] FROM People").arg(text), Err::TableExists},
         {QStringLiteral("SELECT id INTO [Lotus 9;DATABASE=%1].[x] FROM People").arg(folder), Err::NoInstallableIsam},
         {QStringLiteral("INSERT INTO %1.[broken.csv] (a) VALUES (1)").arg(text), Err::NotSupported},
         {QStringLiteral("SELECT nosuch INTO %1.[never.csv] FROM People").arg(text), Err::ParametersExpected},
@@ -128,6 +134,7 @@ TEST_F(TextFormatTest, FaultsGiveTheClassicErrorsAndWriteNothing)
                   c.number);
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"broken.csv"}));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("x.csv"))); // nothing in the working folder
 }
 
 TEST_F(TextFormatTest, AFolderOpenedWithTheConnectTextShowsItsFilesAsTables)

@@ -3,12 +3,12 @@
 #include "csvfield.h"
 #include "csvrecords.h"
 #include "engineerror.h"
+#include "stagedfiles.h"
 #include "valuecodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -128,10 +128,8 @@ private:
 class TextWriter : public Writer
 {
 public:
-    TextWriter(const QString &path, const QList<Column> &columns) : m_file(path)
+    TextWriter(const QString &path, const QString &table, const QList<Column> &columns) : m_files({path}, table)
     {
-        if (!m_file.open(QIODevice::WriteOnly))
-            raise(Err::DiskIO, path);
         QStringList names;
         for (const Column &c : columns)
             names << csvField(c.name);
@@ -151,8 +149,7 @@ public:
     void finish() override
     {
         flush();
-        if (!m_file.commit())
-            raise(Err::DiskIO, m_file.fileName());
+        m_files.commit();
     }
 
 private:
@@ -172,14 +169,12 @@ private:
 
     void flush()
     {
-        const QByteArray bytes = m_pending.toUtf8();
+        m_files.write(0, m_pending.toUtf8());
         m_pending.resize(0); // keeps the block's room for the next lines
-        if (m_file.write(bytes) != bytes.size())
-            raise(Err::DiskIO, m_file.fileName());
     }
 
     QString m_pending;
-    QSaveFile m_file; // the file appears under its name only when finished
+    StagedFiles m_files; // the file appears under its name only when finished
 };
 
 } // namespace
@@ -218,12 +213,8 @@ std::unique_ptr<Reader> TextFormat::read(const QString &folder, const QString &t
 
 std::unique_ptr<Writer> TextFormat::write(const QString &folder, const QString &table, const QList<Column> &columns) const
 {
-    if (!QDir(folder).exists())
-        raise(Err::InvalidPath, folder);
-    const QString path = QDir(folder).filePath(fileName(table));
-    if (QFileInfo::exists(path))
-        raise(Err::TableExists, table);
-    return std::make_unique<TextWriter>(path, columns);
+    requireTargetFolder(folder);
+    return std::make_unique<TextWriter>(QDir(folder).filePath(fileName(table)), table, columns);
 }
 
 } // namespace db::formats

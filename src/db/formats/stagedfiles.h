@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QSaveFile>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace db::formats {
+
+// The folder a connect text's DATABASE= names for a format whose tables are files: it must be given,
+// absolute and an existing folder (3044 otherwise), so that a file never lands in the working folder.
+void requireTargetFolder(const QString &folder);
+
+// The files of one new external table: the main file first, then its companions (a memo file). Each is
+// written under a temporary name beside its target and moved into place only by commit(), companions
+// first; what was not committed is removed, so a failed export leaves nothing behind.
+class StagedFiles
+{
+public:
+    // 3010 naming the table when any of the files exists already; 3051 when one cannot be made.
+    StagedFiles(const QStringList &paths, const QString &table);
+    ~StagedFiles();
+    StagedFiles(const StagedFiles &) = delete;
+    StagedFiles &operator=(const StagedFiles &) = delete;
+
+    // The i-th file, open for writing (seekable: headers are patched once the rows are counted).
+    QSaveFile &file(int i = 0);
+    // Writes all the bytes or raises 3051 naming the file.
+    void write(int i, const QByteArray &bytes);
+    // Moves every file into place; 3051 when one cannot be, with none of them left in place.
+    void commit();
+
+private:
+    std::vector<std::unique_ptr<QSaveFile>> m_files;
+    QStringList m_paths;
+};
+
+} // namespace db::formats
