@@ -1,5 +1,9 @@
 // Delimited text as an installable format: SELECT ... INTO writes a file, FROM reads one.
+#include "exportvalues.h"
 #include "testutil.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <QDir>
 #include <QFile>
@@ -159,3 +163,30 @@ TEST_F(TextFormatTest, AFolderOpenedWithTheConnectTextShowsItsFilesAsTables)
     EXPECT_EQ(errorNumber([&] { Engine::instance().defaultWorkspace().openDatabase(folder, false, true, "Paradox 9.x;"); }),
               Err::NoInstallableIsam);
 }
+
+namespace {
+
+// Python's csv module reads back exactly the texts written, line breaks and quotes included.
+TEST(TextExport, PythonReadsBackEveryText)
+{
+    TempFolder tmp;
+    QDir().mkpath(tmp.path("out"));
+    db::Database database = createExportValues(tmp.path("values.mdb"));
+    database.execute(QStringLiteral("SELECT [name],[text],[memo] INTO [Text;DATABASE=%1;].[Values.txt] FROM [Values];")
+                         .arg(tmp.path("out")));
+    const QByteArray json = readBack("python3", {"-c", "import csv, json, sys\n"
+                                                       "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))\n"
+                                                       "print(json.dumps(rows))",
+                                                 tmp.path("out/Values.txt")});
+    const QJsonArray rows = QJsonDocument::fromJson(json).array();
+    ASSERT_EQ(rows.size(), exportCases().size() + 1);
+    EXPECT_EQ(rows[0].toArray().toVariantList(), QVariantList({"name", "text", "memo"}));
+    for (qsizetype i = 0; i < exportCases().size(); ++i) {
+        const ExportCase &c = exportCases()[i];
+        EXPECT_EQ(rows[i + 1].toArray().toVariantList(),
+                  QVariantList({QString::fromUtf8(c.name), c.text.toString(), c.memo.toString()}))
+            << c.name;
+    }
+}
+
+} // namespace
