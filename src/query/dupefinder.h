@@ -1,6 +1,13 @@
 #pragma once
 
+#include "dupefindercontrols.h"
+
+#include <database.h>
+#include <wizardstep.h>
+
 #include <QWidget>
+
+class QListWidget;
 
 namespace query {
 
@@ -10,12 +17,30 @@ class DupeFinder : public QWidget
     Q_OBJECT
 public:
     DupeFinder(const QString &masterPath, QWidget *mainWindow);
+    ~DupeFinder() override;
 
     // The load steps: lists the sources and shows the welcome step.
     void load();
 
+    int step() const { return m_step.value(); }
+
 private:
+    void showStep();
+    bool nextAllowed() const;
+    void sourceChosen();
+    void addDuplicate();
+    void removeDuplicate();
+    void next();
+    void previous();
+    void finish();
+
     QString m_masterPath;
+    // Open from load until the window closes.
+    db::Database m_master;
+    DupeFinderControls m_controls;
+    ui::WizardStep m_step;
+    // The source whose fields are listed; empty when none is, or it could not be opened.
+    QString m_source;
 };
 
 } // namespace query
