@@ -1,6 +1,6 @@
 #include "dupefinder.h"
 
-#include "designercommands.h"
+#include "dupesources.h"
 #include "dupetext.h"
 #include "savedquery.h"
 
@@ -113,7 +113,7 @@ void DupeFinder::load()
 {
     try {
         m_master = db::Engine::instance().defaultWorkspace().openDatabase(m_masterPath);
-        m_controls.sources->addItems(designerTableNames(m_master));
+        m_controls.sources->addItems(wizardSourceNames(m_master));
     } catch (const db::EngineError &error) {
         notice(this, error.description());
     }

@@ -4,7 +4,6 @@
 #include "phonebookfixture.h"
 #include "windowprobe.h"
 
-#include <designercommands.h>
 #include <dupefinder.h>
 #include <savedquery.h>
 
@@ -112,13 +111,16 @@ protected:
 TEST_F(DupeFinderTest, OpensOnTheWelcomeStepWithEveryControl)
 {
     master.execute({"CREATE TABLE [Owner's list] ([last name] TEXT(20))"});
+    ASSERT_EQ(query::saveNamedQuery(master.open(), "A query", "SELECT [ln] FROM [phonebook];").outcome,
+              query::QuerySave::Saved);
     open();
     EXPECT_EQ(window->objectName(), "Form9");
     EXPECT_EQ(window->windowTitle(), "Dupe Finder");
     EXPECT_TRUE(window->isWindow());
     EXPECT_EQ(window->windowModality(), Qt::NonModal);
-    EXPECT_EQ(entries(list("List1")), query::designerTableNames(master.open()));
-    EXPECT_TRUE(entries(list("List1")).contains("Owner's list"));
+    // Tables first, then saved queries.
+    EXPECT_EQ(entries(list("List1")), (QStringList{"Codes", "Housing Data", "Income Data", "Owner's list", "phonebook",
+                                                   "Population Data", "prefixlist", "Summary Data", "USA", "A query"}));
 
     const struct {
         const char *name;
