@@ -72,6 +72,14 @@ void moveEntries(QListWidget *from, QListWidget *to, bool all)
     }
 }
 
+// Moves one field to the end of the other list. Nothing is left selected: a second press moves nothing.
+void moveField(QListWidget *from, QListWidgetItem *field, QListWidget *to)
+{
+    to->addItem(from->takeItem(from->row(field))->text());
+    from->setCurrentItem(nullptr);
+    from->clearSelection();
+}
+
 QListWidgetItem *selectedEntry(const QListWidget *list)
 {
     const QList<QListWidgetItem *> selected = list->selectedItems();
@@ -180,7 +188,7 @@ void DupeFinder::addDuplicate()
         if (c.duplicates->count() >= MaxDuplicateFields)
             notice(this, TooManyFields);
         else
-            c.duplicates->addItem(c.available->takeItem(c.available->row(field))->text());
+            moveField(c.available, field, c.duplicates);
     }
     c.next->setEnabled(nextAllowed());
 }
@@ -189,7 +197,7 @@ void DupeFinder::removeDuplicate()
 {
     const DupeFinderControls &c = m_controls;
     if (QListWidgetItem *field = selectedEntry(c.duplicates))
-        c.available->addItem(c.duplicates->takeItem(c.duplicates->row(field))->text());
+        moveField(c.duplicates, field, c.available);
     c.next->setEnabled(nextAllowed());
 }
 

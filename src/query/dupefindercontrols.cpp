@@ -52,10 +52,10 @@ const ui::ControlDesign Design[] = {
     {"lblWelcome", ControlKind::Label, "picWizard(0)",
      "The Find Dupes Wizard makes it easy to find duplicate records in your data. This Wizard guides you "
      "through the steps to find duplicate records in your database file.",
-     1200, 780, 6000, 900},
+     1200, 780, 6000, 780},
     {"lblPrompt", ControlKind::Label, "picWizard(0)",
-     "Please Select the table or Query that may contain duplicate field values.", 1200, 1740, 6000, 480},
-    {"List1", ControlKind::List, "picWizard(0)", "", 1200, 2280, 6000, 1860},
+     "Please Select the table or Query that may contain duplicate field values.", 1200, 1620, 6000, 480},
+    {"List1", ControlKind::List, "picWizard(0)", "", 1200, 2160, 6000, 2040},
 
     {"Command3", ControlKind::Button, nullptr, "Cancel", 240, 4500, 1215, 405},
     {"Command2", ControlKind::Button, nullptr, "<<Previous", 4560, 4500, 1215, 405},

@@ -231,6 +231,8 @@ TEST_F(DupeFinderTest, DuplicateFieldsMoveAndStopAtTen)
     for (const QString &field : ten) {
         choose("List2", field);
         press("Command5");
+        // A moved field leaves nothing selected: pressing again moves nothing.
+        press("Command5");
     }
     EXPECT_EQ(entries(list("List3")), ten);
     EXPECT_TRUE(shownMessages().isEmpty());
