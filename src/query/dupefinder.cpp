@@ -66,7 +66,7 @@ void moveEntries(QListWidget *from, QListWidget *to, bool all)
 {
     for (int r = 0; r < from->count();) {
         if (all || from->item(r)->isSelected())
-            to->addItem(from->takeItem(r)->text());
+            to->addItem(from->takeItem(r));
         else
             ++r;
     }
@@ -75,7 +75,7 @@ void moveEntries(QListWidget *from, QListWidget *to, bool all)
 // Moves one field to the end of the other list. Nothing is left selected: a second press moves nothing.
 void moveField(QListWidget *from, QListWidgetItem *field, QListWidget *to)
 {
-    to->addItem(from->takeItem(from->row(field))->text());
+    to->addItem(from->takeItem(from->row(field)));
     from->setCurrentItem(nullptr);
     from->clearSelection();
 }
