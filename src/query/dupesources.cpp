@@ -4,7 +4,7 @@
 
 namespace query {
 
-QStringList wizardSourceNames(const db::Database &database)
+QStringList dupeFinderSources(const db::Database &database)
 {
     QStringList names;
     for (const db::TableDef &table : database.tableDefs().items()) {

@@ -8,7 +8,7 @@ class Database;
 
 namespace query {
 
-// The sources a wizard offers: every plain table (attributes 0) in catalogue order, then every saved query.
-QStringList wizardSourceNames(const db::Database &database);
+// The sources the dupe finder offers: every plain table (attributes 0) in catalogue order, then every saved query.
+QStringList dupeFinderSources(const db::Database &database);
 
 } // namespace query
