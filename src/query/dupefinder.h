@@ -11,7 +11,9 @@ class QListWidget;
 
 namespace query {
 
-// Form9, "Dupe Finder": the dupe finder, a three-step wizard that saves the rows of a table or query whose chosen fields repeat as the query source + " Dupes". Modeless, a separate window owned by the main window (deleted when closed).
+// Form9, "Dupe Finder": the dupe finder, a three-step wizard that saves the rows of a table or query whose
+// chosen fields repeat as the query source + " Dupes". Modeless, a separate window owned by the main window
+// (deleted when closed).
 class DupeFinder : public QWidget
 {
     Q_OBJECT

@@ -72,7 +72,10 @@ protected:
     }
 
     template <typename T = QWidget>
-    T *control(const char *name, const QWidget *in = nullptr) const { return findControl<T>(in ? in : window.data(), name); }
+    T *control(const char *name, const QWidget *in = nullptr) const
+    {
+        return findControl<T>(in ? in : window.data(), name);
+    }
     QListWidget *list(const char *name, const QWidget *in = nullptr) const { return control<QListWidget>(name, in); }
     QPushButton *button(const char *name, const QWidget *in = nullptr) const { return control<QPushButton>(name, in); }
 
