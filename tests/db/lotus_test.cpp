@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -304,6 +305,49 @@ TEST(LotusExport, LabelsInLmbcsGroupOne)
         EXPECT_TRUE(e.description().contains("Field 'note', row 2")) << e.description().toStdString();
     }
     expectNothingLeft(euro);
+}
+
+// The names a sheet shows: libwps's raw dump and gnumeric's own file.
+QStringList sheetNames(Reader reader, const QString &sheet)
+{
+    QStringList names;
+    if (reader == Reader::Wks2csv) {
+        static const QRegularExpression named("sheet-name: ([^)]*)\\)");
+        const QString dump = QString::fromUtf8(readBack("wks2raw", {sheet}));
+        for (const QRegularExpressionMatch &m : named.globalMatch(dump))
+            names << m.captured(1);
+        return names;
+    }
+    readBack("ssconvert", {sheet, sheet + ".gnumeric"});
+    const QByteArray xml = readBack("/usr/bin/python3", {"-c", "import gzip, sys\nsys.stdout.buffer.write(gzip.open(sys.argv[1]).read())",
+                                                        sheet + ".gnumeric"});
+    static const QRegularExpression named("<gnm:Name>([^<]*)</gnm:Name>");
+    for (const QRegularExpressionMatch &m : named.globalMatch(QString::fromUtf8(xml)))
+        names << m.captured(1);
+    return names;
+}
+
+// From WK3 on the sheet takes the table's name, made a legal sheet name in plain ASCII.
+TEST(LotusExport, SheetNamedAfterTable)
+{
+    TempFolder tmp;
+    db::Database database = linesTable(tmp.path("lines.mdb"), {"one"});
+    const struct {
+        const char *type;
+        const char *file;
+        QString table;
+        Reader reader;
+        QString name;
+    } cases[] = {
+        {"Lotus WK3", "plain.wk3", "phonebook", Reader::Wks2csv, "phonebook"},
+        {"Lotus WK4", "plain.wk4", "phonebook", Reader::Wks2csv, "phonebook"},
+        {"Lotus WK4", "odd.wk4", "a:b*c?", Reader::Ssconvert, "a_b_c_"},
+        {"Lotus WK4", "euro.wk4", QString::fromUtf8("Ærø€"), Reader::Ssconvert, "_r__"},
+    };
+    for (const auto &c : cases) {
+        database.execute(QStringLiteral("SELECT [note] INTO [%1;DATABASE=%2;].[%3] FROM [Lines];").arg(c.type, tmp.path(c.file), c.table));
+        EXPECT_EQ(sheetNames(c.reader, tmp.path(c.file)), QStringList({c.name})) << c.file;
+    }
 }
 
 // DATABASE= names the worksheet file: an existing one is never touched, a path without a folder is refused.

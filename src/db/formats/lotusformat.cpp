@@ -1,6 +1,7 @@
 #include "lotusformat.h"
 
 #include "engineerror.h"
+#include "legalnames.h"
 #include "sheetserial.h"
 #include "stagedfiles.h"
 #include "valuecodec.h"
@@ -29,6 +30,16 @@ QString isoDate(const QDateTime &when)
     if (when.time() == QTime(0, 0))
         return when.date().toString(QStringLiteral("yyyy-MM-dd"));
     return formatStoredDate(when);
+}
+
+// The sheet takes the table's name as a legal sheet name in plain ASCII: readers take a sheet name's
+// bytes as they stand, so any other character becomes "_".
+QByteArray sheetName(const QString &table)
+{
+    QByteArray name;
+    for (const QChar c : legalSheetName(table))
+        name += c.unicode() >= 0x20 && c.unicode() < 0x7F ? char(c.unicode()) : '_';
+    return name;
 }
 
 LotusStyle styleOf(FieldType type)
@@ -65,9 +76,10 @@ class LotusWriter : public Writer
 {
 public:
     LotusWriter(const QString &file, const QString &table, const QList<Column> &columns, LotusVersion version)
-        : m_records(version), m_columns(columns), m_table(table), m_files({file}, table)
+        : m_records(version), m_columns(columns), m_table(table), m_sheetName(sheetName(table)),
+          m_files({file}, table)
     {
-        m_pending = m_records.opening(0, int(columns.size()) - 1);
+        m_pending = m_records.opening(0, int(columns.size()) - 1, m_sheetName);
         for (int c = 0; c < columns.size(); ++c)
             label(c, columns[c].name, 0);
     }
@@ -91,7 +103,7 @@ public:
         QSaveFile &file = m_files.file();
         if (!file.seek(0))
             raise(Err::DiskIO, file.fileName());
-        m_files.write(0, m_records.opening(m_row, int(m_columns.size()) - 1));
+        m_files.write(0, m_records.opening(m_row, int(m_columns.size()) - 1, m_sheetName));
         m_files.commit();
     }
 
@@ -152,6 +164,7 @@ private:
     LotusRecords m_records;
     QList<Column> m_columns;
     QString m_table;
+    QByteArray m_sheetName;
     StagedFiles m_files; // the file appears under its name only when finished
     QByteArray m_pending;
     qint64 m_row = 0; // the sheet row last written; row 0 holds the names

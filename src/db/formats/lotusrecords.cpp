@@ -15,7 +15,8 @@ namespace {
 const quint16 Wk1Bof = 0x00, Wk1Eof = 0x01, Wk1Range = 0x06, Wk1Number = 0x0E, Wk1Label = 0x0F;
 const quint16 Wk1Mark = 0x0406;
 // Record types of the Release 3 layout; Release 4 keeps them under its own mark.
-const quint16 NewBof = 0x00, NewEof = 0x01, NewLabel = 0x16, NewNumber = 0x17;
+const quint16 NewBof = 0x00, NewEof = 0x01, NewLabel = 0x16, NewNumber = 0x17, NewStyle = 0x1B;
+const quint16 SheetNameStyle = 0x36B0; // the style record's kind that names a sheet
 const quint16 Wk3Mark = 0x1000, Wk4Mark = 0x1002;
 const int NewBofLength = 26;
 const quint8 DefaultGroup = 1; // LMBCS group 1, code page 850
@@ -64,7 +65,7 @@ void address(QByteArray &out, int row, int column)
 
 } // namespace
 
-QByteArray LotusRecords::opening(int lastRow, int lastColumn) const
+QByteArray LotusRecords::opening(int lastRow, int lastColumn, const QByteArray &sheetName) const
 {
     QByteArray out;
     if (m_version == LotusVersion::Wk1) {
@@ -86,6 +87,12 @@ QByteArray LotusRecords::opening(int lastRow, int lastColumn) const
     out.append(4, '\0');
     put8(out, DefaultGroup);
     out.append(NewBofLength - (out.size() - body), '\0');
+    header(out, NewStyle, 4 + sheetName.size() + 1);
+    put16(out, SheetNameStyle);
+    put8(out, 0); // the sheet
+    put8(out, 0);
+    out += sheetName;
+    out += '\0';
     return out;
 }
 

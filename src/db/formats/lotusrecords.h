@@ -22,9 +22,10 @@ class LotusRecords
 public:
     explicit LotusRecords(LotusVersion version) : m_version(version) {}
 
-    // The opening records, holding the extent of the sheet (rows and columns from 0). They are written
-    // once with a guess and again, at the same length, when the last row is known.
-    QByteArray opening(int lastRow, int lastColumn) const;
+    // The opening records, holding the extent of the sheet (rows and columns from 0) and, from Release 3
+    // on, the sheet's name (LMBCS). They are written once with a guess and again, at the same length, when
+    // the last row is known.
+    QByteArray opening(int lastRow, int lastColumn, const QByteArray &sheetName) const;
     void label(QByteArray &out, int row, int column, const QByteArray &lmbcs) const;
     void number(QByteArray &out, int row, int column, double value, LotusStyle style) const;
     QByteArray closing() const;
