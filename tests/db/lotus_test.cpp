@@ -374,6 +374,11 @@ TEST(LotusExport, TargetFileRules)
     for (const auto &c : cases)
         EXPECT_EQ(errorNumber([&] { database.execute(exportLines("Lotus WK1", c.file)); }), c.error)
             << c.file.toStdString();
+    try {
+        database.execute(exportLines("Lotus WK1", tmp.path("taken.wk1")));
+    } catch (const db::EngineError &e) {
+        EXPECT_EQ(e.description(), "Table 'taken.wk1' already exists.");
+    }
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), "another program's sheet");
     EXPECT_FALSE(QFile::exists("relative.wk1"));

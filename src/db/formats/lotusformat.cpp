@@ -77,7 +77,7 @@ class LotusWriter : public Writer
 public:
     LotusWriter(const QString &file, const QString &table, const QList<Column> &columns, LotusVersion version)
         : m_records(version), m_columns(columns), m_table(table), m_sheetName(sheetName(table)),
-          m_files({file}, table)
+          m_files({file}, QFileInfo(file).fileName())
     {
         m_pending = m_records.opening(0, int(columns.size()) - 1, m_sheetName);
         for (int c = 0; c < columns.size(); ++c)
@@ -165,7 +165,7 @@ private:
     QList<Column> m_columns;
     QString m_table;
     QByteArray m_sheetName;
-    StagedFiles m_files; // the file appears under its name only when finished
+    StagedFiles m_files; // the file appears under its name only when finished; 3010 names the file
     QByteArray m_pending;
     qint64 m_row = 0; // the sheet row last written; row 0 holds the names
 };
