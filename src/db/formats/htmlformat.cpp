@@ -41,16 +41,22 @@ public:
         m_pending = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
                                    "</head>\n<body>\n<table border=\"1\">\n<caption>%1</caption>\n<tr>")
                         .arg(title);
-        for (const Column &c : columns)
-            m_pending += QLatin1String("<th>") + HtmlFormat::escaped(c.name) + QLatin1String("</th>");
+        for (const Column &c : columns) {
+            m_pending += QLatin1String("<th>");
+            HtmlFormat::appendEscaped(m_pending, c.name);
+            m_pending += QLatin1String("</th>");
+        }
         m_pending += QLatin1String("</tr>\n");
     }
 
     void write(const QList<QVariant> &row) override
     {
         m_pending += QLatin1String("<tr>");
-        for (const QVariant &value : row)
-            m_pending += QLatin1String("<td>") + HtmlFormat::escaped(valueText(value)) + QLatin1String("</td>");
+        for (const QVariant &value : row) {
+            m_pending += QLatin1String("<td>");
+            HtmlFormat::appendEscaped(m_pending, valueText(value));
+            m_pending += QLatin1String("</td>");
+        }
         m_pending += QLatin1String("</tr>\n");
         if (m_pending.size() >= FlushAt)
             flush();
@@ -92,7 +98,12 @@ QString HtmlFormat::fileName(const QString &table)
 QString HtmlFormat::escaped(const QString &text)
 {
     QString out;
-    out.reserve(text.size());
+    appendEscaped(out, text);
+    return out;
+}
+
+void HtmlFormat::appendEscaped(QString &out, const QString &text)
+{
     for (const QChar c : text) {
         switch (c.unicode()) {
         case '&':
@@ -114,7 +125,6 @@ QString HtmlFormat::escaped(const QString &text)
             out += c;
         }
     }
-    return out;
 }
 
 QStringList HtmlFormat::tables(const QString &folder) const

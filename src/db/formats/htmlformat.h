@@ -20,6 +20,8 @@ public:
     // Text as it stands in an HTML element: & < > " escaped, a carriage return as a character reference
     // (a parser would otherwise fold CR LF into LF).
     static QString escaped(const QString &text);
+    // The same, added to out: rows are built in one growing block.
+    static void appendEscaped(QString &out, const QString &text);
 };
 
 } // namespace db::formats
