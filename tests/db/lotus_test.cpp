@@ -137,15 +137,14 @@ TEST_P(LotusExport, ReaderSeesEveryValue)
         expectNumber(cells[6], c.flag.isNull() ? QVariant() : QVariant(c.flag.toBool() ? 1.0 : 0.0), sc.reader, c.name);
 
         const QVariant when = c.when.isNull() ? QVariant() : lotusWhen().value(c.name);
-        if (when.typeId() == QMetaType::QString || when.isNull())
+        if (when.typeId() == QMetaType::QString || when.isNull()) {
             EXPECT_EQ(cells[7], when.toString()) << c.name;
-        else if (!formattedDates)
+        } else if (!formattedDates) {
             expectNumber(cells[7], when, sc.reader, c.name);
-        else if (sc.reader == Reader::Ssconvert)
-            EXPECT_EQ(cells[7], c.when.toDateTime().toString(c.when.toDateTime().time() == QTime(0, 0)
-                                                                 ? "yyyy/MM/dd"
-                                                                 : "yyyy/MM/dd HH:mm:ss"))
-                << c.name;
+        } else if (sc.reader == Reader::Ssconvert) {
+            const QDateTime at = c.when.toDateTime();
+            EXPECT_EQ(cells[7], at.toString(at.time() == QTime(0, 0) ? "yyyy/MM/dd" : "yyyy/MM/dd HH:mm:ss")) << c.name;
+        }
         // wks2csv shows WK1 dates rounded to the day by its own rules; ssconvert checks them exactly.
     }
 }
@@ -291,9 +290,13 @@ TEST(LotusExport, ColumnsUpTo256)
 TEST(LotusExport, LabelsInLmbcsGroupOne)
 {
     TempFolder tmp;
-    db::Database database = linesTable(tmp.path("lines.mdb"), {QString::fromUtf8("Çà ½ \x01 ÿ")});
-    database.execute(exportLines("Lotus WK4", tmp.path("lmbcs.wk4")));
-    EXPECT_EQ(readSheet(Reader::Ssconvert, tmp.path("lmbcs.wk4")).value(1).value(1), QString::fromUtf8("Çà ½ \x01 ÿ"));
+    const QString text = QString::fromUtf8("Çà ½ \x01\x1f ÿ\x7f");
+    db::Database database = linesTable(tmp.path("lines.mdb"), {text});
+    for (const char *type : {"Lotus WK1", "Lotus WK4"}) {
+        const QString file = tmp.path(QStringLiteral("lmbcs.") + QString(type).right(3));
+        database.execute(exportLines(type, file));
+        EXPECT_EQ(readSheet(Reader::Ssconvert, file).value(1).value(1), text) << type;
+    }
 
     TempFolder euro;
     db::Database other = linesTable(euro.path("lines.mdb"), {"plain", QString::fromUtf8("5 €")});
