@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -13,7 +12,7 @@ namespace {
 
 // The worksheet readers: gnumeric's ssconvert (WK1 and WK4; it refuses the WK3 version mark) and
 // libwps's wks2csv (all three). wks2csv prints numbers with six digits, drops tab, CR and LF from
-// labels and shows WK1 dates through its own date format, so its checks are looser.
+// labels and shows dates through its own rules, so its checks are looser.
 enum class Reader { Ssconvert, Wks2csv };
 
 QList<QStringList> csvRows(const QString &path)
@@ -54,23 +53,6 @@ QString withoutControls(QString text)
 {
     text.remove('\t').remove('\r').remove('\n');
     return text;
-}
-
-// The cases' dates as Lotus serials, worked out by hand: day 1 is 1900-01-01 and 1900 has a 29 February,
-// so from March 1900 on a serial is the days since 1899-12-30. Before 1900 a date is ISO text.
-const QHash<QString, QVariant> &lotusWhen()
-{
-    static const QHash<QString, QVariant> serials = {
-        {"empty", 43832.0},
-        {"quote", QString("1899-12-30")},
-        {"comma", 59.0},
-        {"crlf", 43832 + (10 * 3600 + 11 * 60 + 12) / 86400.0},
-        {"tab", 2958465.0},
-        {"markup", 36525 + 86399 / 86400.0},
-        {"accents", 25569.0},
-        {"memo10k", 36585.0},
-    };
-    return serials;
 }
 
 void expectNumber(const QString &cell, const QVariant &expected, Reader reader, const char *what)
@@ -121,7 +103,6 @@ TEST_P(LotusExport, ReaderSeesEveryValue)
     }
     ASSERT_EQ(rows.size(), cases.size() + 1);
     EXPECT_EQ(rows[0], QStringList({"name", "text", "memo", "number", "whole", "money", "flag", "when"}));
-    const bool formattedDates = QString(sc.suffix) == ".wk1"; // WK1 keeps a date format in the cell
     for (qsizetype i = 0; i < cases.size(); ++i) {
         const ExportCase &c = cases[i];
         const QStringList &cells = rows[i + 1];
@@ -136,16 +117,16 @@ TEST_P(LotusExport, ReaderSeesEveryValue)
         expectNumber(cells[5], c.money, sc.reader, c.name);
         expectNumber(cells[6], c.flag.isNull() ? QVariant() : QVariant(c.flag.toBool() ? 1.0 : 0.0), sc.reader, c.name);
 
-        const QVariant when = c.when.isNull() ? QVariant() : lotusWhen().value(c.name);
-        if (when.typeId() == QMetaType::QString || when.isNull()) {
-            EXPECT_EQ(cells[7], when.toString()) << c.name;
-        } else if (!formattedDates) {
-            expectNumber(cells[7], when, sc.reader, c.name);
+        // Dates are serials shown through a date format; before 1900 they are ISO text.
+        const QDateTime at = c.when.toDateTime();
+        if (c.when.isNull() || at.date().year() < 1900) {
+            EXPECT_EQ(cells[7], c.when.isNull() ? "" : at.toString("yyyy-MM-dd")) << c.name;
         } else if (sc.reader == Reader::Ssconvert) {
-            const QDateTime at = c.when.toDateTime();
             EXPECT_EQ(cells[7], at.toString(at.time() == QTime(0, 0) ? "yyyy/MM/dd" : "yyyy/MM/dd HH:mm:ss")) << c.name;
+        } else if (at.time() == QTime(0, 0) && at.date() >= QDate(1900, 3, 1)) {
+            // wks2csv rounds a time to the day and counts serials before March 1900 a day off.
+            EXPECT_EQ(cells[7], at.toString("yyyy-MM-dd")) << c.name;
         }
-        // wks2csv shows WK1 dates rounded to the day by its own rules; ssconvert checks them exactly.
     }
 }
 

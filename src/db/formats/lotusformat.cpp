@@ -80,6 +80,8 @@ public:
           m_files({file}, QFileInfo(file).fileName())
     {
         m_pending = m_records.opening(0, int(columns.size()) - 1, m_sheetName);
+        for (const Column &c : columns)
+            m_styles << styleOf(c.type);
         for (int c = 0; c < columns.size(); ++c)
             label(c, columns[c].name, 0);
     }
@@ -89,6 +91,7 @@ public:
         if (m_row + 1 >= LotusFormat::MaxRows)
             tooManyRows(m_table);
         ++m_row;
+        m_records.rowStyles(m_pending, int(m_row), m_styles);
         for (int c = 0; c < row.size() && c < m_columns.size(); ++c)
             cell(c, row[c]);
         if (m_pending.size() >= FlushAt)
@@ -145,7 +148,7 @@ private:
                                   .arg(errorDescription(Err::ConversionError), m_columns[c].name)
                                   .arg(m_row)
                                   .arg(number));
-        m_records.number(m_pending, m_row, c, number, styleOf(m_columns[c].type));
+        m_records.number(m_pending, m_row, c, number, m_styles[c]);
     }
 
     void label(int c, const QString &text, qint64 row)
@@ -163,6 +166,7 @@ private:
 
     LotusRecords m_records;
     QList<Column> m_columns;
+    QList<LotusStyle> m_styles; // of each column, by its type
     QString m_table;
     QByteArray m_sheetName;
     StagedFiles m_files; // the file appears under its name only when finished; 3010 names the file

@@ -6,10 +6,11 @@
 namespace db::formats {
 
 // A Lotus 1-2-3 worksheet file: DATABASE= names the file itself, which holds one table as one sheet
-// (named after the table from WK3 on) whose first row names the columns. Labels are LMBCS group 1, numbers plain, Yes/No 1 or 0 (1-2-3's
-// own truth values), dates serials (text in ISO form before 1900). A sheet holds 8,192 rows counting
-// the row of names and 256 columns. An existing file is never added to: another program's sheets cannot
-// be rewritten without loss.
+// (named after the table from WK3 on) whose first row names the columns. Labels are LMBCS group 1;
+// numbers are plain, currency shows with two decimals, Yes/No is 1 or 0 (1-2-3's own truth values) and
+// dates are serials shown as dates (ISO text before 1900). A sheet holds 8,192 rows counting the row of
+// names and 256 columns. An existing file is never added to: another program's sheets cannot be
+// rewritten without loss.
 class LotusFormat : public Format
 {
 public:

@@ -15,7 +15,7 @@ namespace {
 const quint16 Wk1Bof = 0x00, Wk1Eof = 0x01, Wk1Range = 0x06, Wk1Number = 0x0E, Wk1Label = 0x0F;
 const quint16 Wk1Mark = 0x0406;
 // Record types of the Release 3 layout; Release 4 keeps them under its own mark.
-const quint16 NewBof = 0x00, NewEof = 0x01, NewLabel = 0x16, NewNumber = 0x17, NewStyle = 0x1B;
+const quint16 NewBof = 0x00, NewEof = 0x01, NewFormat = 0x13, NewLabel = 0x16, NewNumber = 0x17, NewStyle = 0x1B;
 const quint16 SheetNameStyle = 0x36B0; // the style record's kind that names a sheet
 const quint16 Wk3Mark = 0x1000, Wk4Mark = 0x1002;
 const int NewBofLength = 26;
@@ -129,6 +129,34 @@ void LotusRecords::number(QByteArray &out, int row, int column, double value, Lo
     header(out, NewNumber, 14);
     address(out, row, column);
     out += tenByteReal(value);
+}
+
+void LotusRecords::rowStyles(QByteArray &out, int row, const QList<LotusStyle> &columns) const
+{
+    if (m_version == LotusVersion::Wk1 || columns.isEmpty())
+        return;
+    // Each run: the format byte, two bytes of font and colour left at their defaults, a byte whose high
+    // bit says a count of further columns follows.
+    QByteArray runs;
+    for (qsizetype c = 0; c < columns.size();) {
+        qsizetype end = c + 1;
+        while (end < columns.size() && columns[end] == columns[c] && end - c < 256)
+            ++end;
+        put8(runs, formatByte(columns[c]));
+        put16(runs, 0);
+        if (end - c > 1) {
+            put8(runs, 0x80);
+            put8(runs, quint8(end - c - 1));
+        } else {
+            put8(runs, 0);
+        }
+        c = end;
+    }
+    header(out, NewFormat, 4 + runs.size());
+    put8(out, 0); // the sheet
+    put8(out, 0); // formats of the row's cells
+    put16(out, quint16(row));
+    out += runs;
 }
 
 QByteArray LotusRecords::closing() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace db::formats {
@@ -28,6 +29,9 @@ public:
     QByteArray opening(int lastRow, int lastColumn, const QByteArray &sheetName) const;
     void label(QByteArray &out, int row, int column, const QByteArray &lmbcs) const;
     void number(QByteArray &out, int row, int column, double value, LotusStyle style) const;
+    // How each column of the row shows its numbers. The Release 2 layout keeps this in each cell and
+    // writes nothing here; later ones keep it in a record per row, equal neighbours run together.
+    void rowStyles(QByteArray &out, int row, const QList<LotusStyle> &columns) const;
     QByteArray closing() const;
 
     // The most characters a label holds in this generation.
