@@ -5,7 +5,6 @@
 #include "stagedfiles.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace db::formats {
@@ -127,12 +126,9 @@ void HtmlFormat::appendEscaped(QString &out, const QString &text)
     }
 }
 
-QStringList HtmlFormat::tables(const QString &folder) const
+QStringList HtmlFormat::tables(const QString &) const
 {
-    if (!QDir(folder).exists())
-        raise(Err::InvalidPath, folder);
-    return QDir(folder).entryList({QStringLiteral("*.htm"), QStringLiteral("*.html")}, QDir::Files,
-                                  QDir::Name | QDir::IgnoreCase);
+    raise(Err::NotSupported);
 }
 
 std::unique_ptr<Reader> HtmlFormat::read(const QString &, const QString &) const
