@@ -1,4 +1,6 @@
 #include "format.h"
+#include "htmlformat.h"
+#include "lotusformat.h"
 #include "textformat.h"
 
 #include "engineerror.h"
@@ -12,8 +14,14 @@ const Format &formatFor(const QString &connectType)
         const Format &format;
     };
     static const TextFormat text;
+    static const LotusFormat wk1(LotusVersion::Wk1), wk3(LotusVersion::Wk3), wk4(LotusVersion::Wk4);
+    static const HtmlFormat html;
     static const Entry entries[] = {
         {"Text", text},
+        {"Lotus WK1", wk1},
+        {"Lotus WK3", wk3},
+        {"Lotus WK4", wk4},
+        {"HTML Export", html},
     };
     const QString wanted = connectType.trimmed();
     for (const Entry &e : entries) {
