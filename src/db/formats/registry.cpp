@@ -1,3 +1,4 @@
+#include "biffformat.h"
 #include "format.h"
 #include "textformat.h"
 
@@ -14,6 +15,10 @@ const Format &formatFor(const QString &connectType)
     static const TextFormat text;
     static const Entry entries[] = {
         {"Text", text},
+        {"Excel 3.0", excelFormat(biff::Version::Biff3)},
+        {"Excel 4.0", excelFormat(biff::Version::Biff4)},
+        {"Excel 5.0", excelFormat(biff::Version::Biff5)},
+        {"Excel 8.0", excelFormat(biff::Version::Biff8)},
     };
     const QString wanted = connectType.trimmed();
     for (const Entry &e : entries) {
