@@ -8,7 +8,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins libsqlite3-dev sqlite3 mdbtools-dev mdbtools
     libgtest-dev libphonenumber-dev
-    libgsf-1-dev gnumeric
+    libgsf-1-dev gnumeric python3-xlrd
     fonts-dejavu-core fontconfig
 )
 missing=()

@@ -315,6 +315,15 @@ TEST(BiffWorkbook, SharedStringsRunOnAcrossRecords)
     ASSERT_EQ(sheet.size(), words.size() * 2 + 1);
     for (qsizetype i = 0; i < words.size() * 2; ++i)
         ASSERT_EQ(sheet[i + 1], QStringList(words[i % words.size()])) << "row " << i + 1;
+    // A second, stricter reader with its own compound file code finds the same texts.
+    const QByteArray json = readBack("/usr/bin/python3", {"-c", "import json, sys, xlrd\n"
+                                                                "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                                                "print(json.dumps(sheet.col_values(0)))",
+                                                          book});
+    const QJsonArray column = QJsonDocument::fromJson(json).array();
+    ASSERT_EQ(column.size(), words.size() * 2 + 1);
+    for (qsizetype i = 0; i < words.size() * 2; ++i)
+        ASSERT_EQ(column[i + 1].toString(), words[i % words.size()]) << "row " << i + 1;
 }
 
 } // namespace

@@ -49,13 +49,14 @@ void requireColumns(qsizetype count, int limit)
 }
 
 // The cells come before the head in the making but after it in the file: the head needs the row
-// count and, for BIFF8, every text of the sheet. So cells wait in a temporary file until finish().
+// count and, for BIFF8, every text of the sheet. So cells wait in a temporary file beside the
+// target (where the room for the workbook is needed anyway) until finish().
 class BiffWriter : public Writer
 {
 public:
     BiffWriter(Version version, const QString &path, const QString &table, const QList<Column> &columns)
         : m_version(version), m_table(table), m_columns(int(columns.size())), m_limits(biff::limitsOf(version)),
-          m_files({path}, table), m_cells(version, columns, &m_strings)
+          m_files({path}, table), m_cells(version, columns, &m_strings), m_body(path + QStringLiteral(".cells-XXXXXX"))
     {
         if (!m_body.open())
             raise(Err::DiskIO, m_body.fileTemplate());
@@ -122,7 +123,7 @@ private:
     StagedFiles m_files; // the workbook appears under its name only when finished
     biff::SharedStrings m_strings;
     biff::CellRecords m_cells;
-    QTemporaryFile m_body;
+    QTemporaryFile m_body; // removed with the writer, finished or not
     QByteArray m_pending;
     qint64 m_rows = 0; // table rows written, below the name row
 };
