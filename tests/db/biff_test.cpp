@@ -10,6 +10,9 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace db;
 
 namespace {
@@ -324,6 +327,66 @@ TEST(BiffWorkbook, SharedStringsRunOnAcrossRecords)
     ASSERT_EQ(column.size(), words.size() * 2 + 1);
     for (qsizetype i = 0; i < words.size() * 2; ++i)
         ASSERT_EQ(column[i + 1].toString(), words[i % words.size()]) << "row " << i + 1;
+}
+
+// Files may grow only so far while it lives: a write past that fails as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int);
+};
+
+// A disk filling up while the sheet is written, in the cells waiting beside it (the older sheets keep
+// their texts there) or in the workbook itself (Excel 97 keeps them in its string table), fails the
+// export with 3051 and leaves nothing in the folder.
+TEST(BiffWorkbook, WriteFailingMidwayLeavesNothing)
+{
+    TempFolder tmp;
+    Database database = Engine::instance().defaultWorkspace().createDatabase(tmp.path("many.mdb"));
+    database.execute("CREATE TABLE Many ([n] LONG, [t] TEXT(60))");
+    {
+        RawSqlite raw(tmp.path("many.mdb"));
+        ASSERT_EQ(raw.exec("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 15000) "
+                           "INSERT INTO Many SELECT n, printf('%050d', n) FROM c"),
+                  SQLITE_OK);
+    }
+    QDir().mkpath(tmp.path("out"));
+    const struct {
+        const char *type;
+        bool inCells; // fails while the cells wait, not while the workbook is written
+    } cases[] = {{"Excel 3.0", true}, {"Excel 8.0", false}};
+    for (const auto &[type, inCells] : cases) {
+        const QString sql = QStringLiteral("SELECT [n],[t] INTO [%1;DATABASE=%2;].[Many] FROM [Many];")
+                                .arg(QString::fromLatin1(type), tmp.path("out/many.xls"));
+        try {
+            FileSizeLimit limit(512 * 1024);
+            database.execute(sql);
+            ADD_FAILURE() << type << " was written past the room there was";
+        } catch (const EngineError &e) {
+            EXPECT_EQ(e.number(), Err::DiskIO) << type;
+            EXPECT_EQ(e.description().contains("many.xls.cells-"), inCells) << e.description().toStdString();
+        }
+        EXPECT_EQ(filesIn(tmp.path("out")), QStringList()) << type;
+        database.execute(sql); // with room, the same export goes through
+        EXPECT_GT(QFileInfo(tmp.path("out/many.xls")).size(), 512 * 1024) << type;
+        QFile::remove(tmp.path("out/many.xls"));
+    }
 }
 
 } // namespace

@@ -85,28 +85,28 @@ QByteArray formats(Version version, int &dateFormat)
     return out;
 }
 
-struct XfSpec {
+struct XfFields {
     bool style;
     int format;
     int used; // the attribute groups the record sets itself (bits 2 to 7 of its byte)
 };
 
-QByteArray xf(Version version, const XfSpec &spec)
+QByteArray xf(Version version, const XfFields &fields)
 {
-    const int kind = 0x01 | (spec.style ? 0x04 : 0); // locked; a style or a cell format
-    const int parent = spec.style ? 0xFFF : 0;       // cells inherit from the Normal style
-    const int colours = 64 | (65 << 7);              // the window's own pattern colours
+    const int kind = 0x01 | (fields.style ? 0x04 : 0); // locked; a style or a cell format
+    const int parent = fields.style ? 0xFFF : 0;         // cells inherit from the Normal style
+    const int colours = 64 | (65 << 7);                  // the window's own pattern colours
     switch (version) {
     case Version::Biff3:
-        return record(Id::Xf3, Body().u8(0).u8(spec.format).u8(kind).u8(spec.used).u16(parent << 4).u16(0).u32(0).data());
+        return record(Id::Xf3, Body().u8(0).u8(fields.format).u8(kind).u8(fields.used).u16(parent << 4).u16(0).u32(0).data());
     case Version::Biff4:
-        return record(Id::Xf4, Body().u8(0).u8(spec.format).u16(kind | (parent << 4)).u8(0x20).u8(spec.used).u16(0).u32(0).data());
+        return record(Id::Xf4, Body().u8(0).u8(fields.format).u16(kind | (parent << 4)).u8(0x20).u8(fields.used).u16(0).u32(0).data());
     case Version::Biff5:
-        return record(Id::Xf5, Body().u16(0).u16(spec.format).u16(kind | (parent << 4)).u8(0x20).u8(spec.used).u32(colours).u32(0).data());
+        return record(Id::Xf5, Body().u16(0).u16(fields.format).u16(kind | (parent << 4)).u8(0x20).u8(fields.used).u32(colours).u32(0).data());
     case Version::Biff8:
         break;
     }
-    return record(Id::Xf5, Body().u16(0).u16(spec.format).u16(kind | (parent << 4)).u8(0x20).u8(0).u8(0).u8(spec.used)
+    return record(Id::Xf5, Body().u16(0).u16(fields.format).u16(kind | (parent << 4)).u8(0x20).u8(0).u8(0).u8(fields.used)
                                .u32(0).u32(0).u16(colours).data());
 }
 

@@ -12,10 +12,13 @@
 namespace {
 
 // libgsf writes through a GsfOutput; this one hands its bytes to a Qt device, so the staged file the
-// format layer manages receives them.
+// format layer manages receives them. After a failed write it takes and drops every later byte: the
+// compound writer pads in loops that would never end on a failing sink. The failure is reported once
+// libgsf is done.
 struct DeviceOutput {
     GsfOutput base;
     QIODevice *device;
+    bool failed;
 };
 
 struct DeviceOutputClass {
@@ -36,19 +39,24 @@ gboolean deviceSeek(GsfOutput *output, gsf_off_t offset, GSeekType whence)
         pos += output->cur_offset;
     else if (whence == G_SEEK_END)
         pos += output->cur_size;
-    return reinterpret_cast<DeviceOutput *>(output)->device->seek(pos);
+    auto *self = reinterpret_cast<DeviceOutput *>(output);
+    if (!self->failed && !self->device->seek(pos))
+        self->failed = true;
+    return TRUE;
 }
 
 gboolean deviceWrite(GsfOutput *output, size_t count, const guint8 *data)
 {
-    const qint64 written =
-        reinterpret_cast<DeviceOutput *>(output)->device->write(reinterpret_cast<const char *>(data), qint64(count));
-    return written == qint64(count);
+    auto *self = reinterpret_cast<DeviceOutput *>(output);
+    if (!self->failed && self->device->write(reinterpret_cast<const char *>(data), qint64(count)) != qint64(count))
+        self->failed = true;
+    return TRUE;
 }
 
 void device_output_init(DeviceOutput *self)
 {
     self->device = nullptr;
+    self->failed = false;
 }
 
 void device_output_class_init(DeviceOutputClass *klass)
@@ -71,6 +79,7 @@ void unref(T *&object)
 namespace db::formats {
 
 struct CompoundFile::Parts {
+    DeviceOutput *device = nullptr; // the sink below, as this file made it
     GsfOutput *sink = nullptr;
     GsfOutfile *outfile = nullptr;
     GsfOutput *stream = nullptr;
@@ -91,6 +100,7 @@ CompoundFile::CompoundFile(QIODevice &device, const QString &streamName) : m_par
     m_fileName = file ? file->fileName() : QString();
     auto *sink = static_cast<DeviceOutput *>(g_object_new(device_output_get_type(), nullptr));
     sink->device = &device;
+    m_parts->device = sink;
     m_parts->sink = GSF_OUTPUT(sink);
     m_parts->outfile = gsf_outfile_msole_new(m_parts->sink);
     if (m_parts->outfile)
@@ -103,7 +113,8 @@ CompoundFile::~CompoundFile() = default;
 
 void CompoundFile::write(const QByteArray &bytes)
 {
-    if (!gsf_output_write(m_parts->stream, size_t(bytes.size()), reinterpret_cast<const guint8 *>(bytes.constData())))
+    if (!gsf_output_write(m_parts->stream, size_t(bytes.size()), reinterpret_cast<const guint8 *>(bytes.constData())) ||
+        m_parts->device->failed)
         raise(Err::DiskIO, m_fileName);
 }
 
@@ -111,7 +122,7 @@ void CompoundFile::close()
 {
     const bool streamClosed = gsf_output_close(m_parts->stream);
     const bool fileClosed = gsf_output_close(GSF_OUTPUT(m_parts->outfile));
-    if (!streamClosed || !fileClosed)
+    if (!streamClosed || !fileClosed || m_parts->device->failed)
         raise(Err::DiskIO, m_fileName);
 }
 
