@@ -1,3 +1,4 @@
+#include "biffformat.h"
 #include "format.h"
 #include "htmlformat.h"
 #include "lotusformat.h"
@@ -22,6 +23,10 @@ const Format &formatFor(const QString &connectType)
         {"Lotus WK3", wk3},
         {"Lotus WK4", wk4},
         {"HTML Export", html},
+        {"Excel 3.0", excelFormat(biff::Version::Biff3)},
+        {"Excel 4.0", excelFormat(biff::Version::Biff4)},
+        {"Excel 5.0", excelFormat(biff::Version::Biff5)},
+        {"Excel 8.0", excelFormat(biff::Version::Biff8)},
     };
     const QString wanted = connectType.trimmed();
     for (const Entry &e : entries) {
