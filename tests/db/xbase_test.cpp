@@ -170,4 +170,146 @@ TEST_F(XBaseExport, DbfreadReadsBackEveryValueOfEveryVersion)
     }
 }
 
+// ssconvert reads no memos and no FoxPro 3.0 fields; it shows a blank number as 0 and a blank date as
+// its blanks, so Null is left to the dbfread test.
+TEST_F(XBaseExport, SsconvertReadsBackTheFieldsOfTheOlderVersions)
+{
+    for (const QString &type : dBaseTypes + foxTypes.mid(0, 3)) {
+        SCOPED_TRACE(type.toStdString());
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        exportAs(type, "[row],[name],[text],[number],[whole],[money],[flag],[when]");
+        const QJsonArray rows = ssconvertRows(QDir(out).filePath("Values.dbf"), tmp.path(""));
+        ASSERT_EQ(rows.size(), exportCases().size()); // the name row, less the 255-character case
+        EXPECT_EQ(rows[0].toArray().toVariantList(),
+                  QVariantList({"row", "name", "text", "number", "whole", "money", "flag", "when"}));
+        int line = 0;
+        for (const ExportCase &c : exportCases()) {
+            if (QByteArray(c.name) == "length255")
+                continue;
+            const QJsonArray got = rows[++line].toArray();
+            EXPECT_EQ(got[1].toString(), QString::fromUtf8(c.name));
+            EXPECT_EQ(got[2].toString(), c.text.toString()) << c.name;
+            const QVariant numbers[] = {c.number, c.whole, c.money};
+            for (int i = 0; i < 3; ++i) {
+                if (!numbers[i].isNull())
+                    EXPECT_NEAR(got[3 + i].toString().toDouble(), numbers[i].toDouble(),
+                                std::abs(numbers[i].toDouble()) * 1e-15)
+                        << c.name << " " << got[3 + i].toString().toStdString();
+            }
+            EXPECT_EQ(got[6].toString(), c.flag.isNull() ? "" : c.flag.toBool() ? "TRUE" : "FALSE") << c.name;
+            EXPECT_EQ(got[7].toString().trimmed(), c.when.toDateTime().toString("yyyy/MM/dd")) << c.name;
+        }
+    }
+}
+
+// A list of n fields, each the row number under its own name.
+QString manyFields(int n)
+{
+    QStringList fields;
+    for (int i = 1; i <= n; ++i)
+        fields << QStringLiteral("[row] AS [f%1]").arg(i);
+    return fields.join(',');
+}
+
+// The failures a new table can meet: each gives its error, naming the field and row where it has
+// them, and leaves no file behind, temporary or not; the same table one step inside the limit is written.
+TEST_F(XBaseExport, LimitsFailCleanlyAndTheirEdgesAreWritten)
+{
+    struct Case {
+        const char *what;
+        QStringList types;
+        QString fields;
+        QString where;
+        int error;         // 0: written
+        QString mentioned; // in the error's text
+    };
+    const QList<Case> cases = {
+        {"254 characters fit", allTypes(), "[text]", " WHERE [name] = 'length254'", 0, ""},
+        {"255 characters do not", allTypes(), "[text]", " WHERE [name] = 'length255'", 3163, "Field 'text', row 1"},
+        {"a character without a place in 1252", allTypes(), "[name],[text],[memo]",
+         " WHERE [row] >= 3 AND [row] <> 10 ORDER BY [row]", 3421, "Field 'memo', row 9"},
+        {"128 fields in dBASE III", {"dBase III"}, manyFields(128), "", 0, ""},
+        {"129 fields in dBASE III", {"dBase III"}, manyFields(129), "", 3190, ""},
+        {"255 fields elsewhere", QStringList(allTypes()).mid(1), manyFields(255), "", 0, ""},
+        {"256 fields elsewhere", QStringList(allTypes()).mid(1), manyFields(256), "", 3190, ""},
+    };
+    database.execute(QString::fromUtf8("INSERT INTO [Values] ([row],[name],[text],[memo]) VALUES (12, 'greek', 'plain', 'Ω')"));
+    for (const Case &c : cases) {
+        for (const QString &type : c.types) {
+            SCOPED_TRACE(std::string(c.what) + " " + type.toStdString());
+            QDir(out).removeRecursively();
+            QDir().mkpath(out);
+            QString message;
+            const int error = errorNumber([&] {
+                try {
+                    exportAs(type, c.fields, "Values.dbf", c.where);
+                } catch (const EngineError &e) {
+                    message = e.description();
+                    throw;
+                }
+            });
+            EXPECT_EQ(error, c.error) << message.toStdString();
+            EXPECT_TRUE(message.contains(c.mentioned)) << message.toStdString();
+            if (c.error)
+                EXPECT_EQ(filesInOut(), QStringList());
+            else
+                EXPECT_EQ(dbfread(QDir(out).filePath("Values.dbf"))["fields"].toArray().size(),
+                          c.fields.count(" AS ") + !c.fields.contains(" AS ") + isVisual(type)); // + null flags
+        }
+    }
+}
+
+TEST_F(XBaseExport, TargetsThatCannotBeWrittenAreRefused)
+{
+    struct Case {
+        const char *what;
+        QString database;
+        QString table;
+        QStringList existing; // files in the folder beforehand
+        int error;
+    };
+    const QList<Case> cases = {
+        {"the table exists", out, "Values.dbf", {"Values.dbf"}, 3010},
+        {"its memo file exists", out, "Values.dbf", {"Values.fpt"}, 3010},
+        {"no folder named", "", "Values.dbf", {}, 3044},
+        {"a relative folder", "out", "Values.dbf", {}, 3044},
+        {"a missing folder", tmp.path("missing"), "Values.dbf", {}, 3044},
+        {"a path for a table name", out, "../Values.dbf", {}, 3125},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        for (const QString &name : c.existing) {
+            QFile f(QDir(out).filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("another program's");
+        }
+        const int error = errorNumber([&] {
+            database.execute(QStringLiteral("SELECT [name],[memo] INTO [FoxPro 2.6;DATABASE=%1;].[%2] FROM [Values];")
+                                 .arg(c.database, c.table));
+        });
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(filesInOut(), c.existing);
+        for (const QString &name : c.existing)
+            EXPECT_EQ(fileBytes(QDir(out).filePath(name)), "another program's");
+        EXPECT_FALSE(QFileInfo::exists(tmp.path("Values.dbf")));
+    }
+}
+
+// Names become at most ten letters, digits and "_", unique; the file is named by the table, with or
+// without its suffix.
+TEST_F(XBaseExport, NamesAreMadeLegal)
+{
+    exportAs("dBase IV", "[row] AS [customer number],[name] AS [customer name],[memo] AS [e-mail],[flag] AS [ok?]",
+             "People", "");
+    const QJsonArray fields = dbfread(QDir(out).filePath("People.dbf"))["fields"].toArray();
+    QStringList names;
+    for (const QJsonValue &f : fields)
+        names << f.toArray()[0].toString();
+    EXPECT_EQ(names, QStringList({"customer_n", "customer_1", "e_mail", "ok_"}));
+    EXPECT_EQ(filesInOut(), QStringList({"People.dbf", "People.dbt"}));
+}
+
 } // namespace
