@@ -55,6 +55,21 @@ QDateTime dateOf(const QVariant &value, const QString &field, qint64 row)
     return when;
 }
 
+// Most list text is ASCII, the same bytes in every code page: copied straight into the record, without
+// the encoder's buffer. False, with the record left to the encoder, for anything else or too long a text.
+bool copyAscii(const QString &text, char *at, int width)
+{
+    if (text.size() > width)
+        return false;
+    const QChar *chars = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (chars[i].unicode() >= 0x80)
+            return false;
+        at[i] = char(chars[i].unicode());
+    }
+    return true;
+}
+
 class XBaseWriter : public Writer
 {
 public:
@@ -128,7 +143,10 @@ private:
         const QString &name = m_names[i];
         switch (f.type) {
         case 'C': {
-            const QByteArray text = encodeValue(value.toString(), CodePage::Windows1252, name, m_rows);
+            const QString plain = value.toString();
+            if (copyAscii(plain, at, f.width))
+                break;
+            const QByteArray text = encodeValue(plain, CodePage::Windows1252, name, m_rows);
             if (text.size() > f.width)
                 tooLong(name, m_rows);
             std::copy(text.begin(), text.end(), at);
