@@ -104,8 +104,6 @@ protected:
         database = createExportValues(tmp.path("values.mdb"));
     }
 
-    void TearDown() override { if (qEnvironmentVariableIsSet("XBASE_KEEP")) QDir().rename(out, "/tmp/x/kept"); }
-
     void exportAs(const QString &type, const QString &fields, const QString &table = "Values.dbf",
                   const QString &where = " WHERE [name] <> 'length255'")
     {
@@ -298,17 +296,19 @@ TEST_F(XBaseExport, TargetsThatCannotBeWrittenAreRefused)
     }
 }
 
-// Names become at most ten letters, digits and "_", unique; the file is named by the table, with or
-// without its suffix.
+// Names become at most ten letters, digits and "_", starting with a letter, unique; the file is named
+// by the table, with or without its suffix.
 TEST_F(XBaseExport, NamesAreMadeLegal)
 {
-    exportAs("dBase IV", "[row] AS [customer number],[name] AS [customer name],[memo] AS [e-mail],[flag] AS [ok?]",
+    exportAs("dBase IV",
+             "[row] AS [customer number],[name] AS [customer name],[memo] AS [e-mail],[flag] AS [ok?],"
+             "[number] AS [2nd],[whole] AS [_id],[money] AS [état]",
              "People", "");
     const QJsonArray fields = dbfread(QDir(out).filePath("People.dbf"))["fields"].toArray();
     QStringList names;
     for (const QJsonValue &f : fields)
         names << f.toArray()[0].toString();
-    EXPECT_EQ(names, QStringList({"customer_n", "customer_1", "e_mail", "ok_"}));
+    EXPECT_EQ(names, QStringList({"customer_n", "customer_1", "e_mail", "ok_", "F2nd", "F_id", "F_tat"}));
     EXPECT_EQ(filesInOut(), QStringList({"People.dbf", "People.dbt"}));
 }
 

@@ -133,9 +133,12 @@ QList<XField> xbaseFields(const QList<Column> &columns, const XBaseVersion &vers
 {
     if (columns.size() > version.maxFields)
         raise(Err::TooManyFields);
+    // dBASE names start with a letter: "1st" becomes "F1st" before the common rules apply.
     QStringList names;
-    for (const Column &c : columns)
-        names << c.name;
+    for (const Column &c : columns) {
+        const bool letter = !c.name.isEmpty() && c.name[0].unicode() < 0x80 && c.name[0].isLetter();
+        names << (letter || c.name.isEmpty() ? c.name : QLatin1Char('F') + c.name);
+    }
     names = legalFieldNames(names, NameLength);
     QList<XField> fields;
     int offset = 1;
