@@ -61,6 +61,8 @@ def plain(value):
         return value.isoformat()
     if isinstance(value, decimal.Decimal):
         return float(value)
+    if isinstance(value, bytes):
+        return value.hex()
     return value
 
 table = dbfread.DBF(sys.argv[1], char_decode_errors='strict')
@@ -152,19 +154,19 @@ TEST_F(XBaseExport, DbfreadReadsBackEveryValueOfEveryVersion)
         EXPECT_EQ(table["version"].toInt(), version);
         EXPECT_EQ(table["codepage"].toInt(), 0x03); // Windows-1252
         const QJsonArray rows = table["rows"].toArray();
+        ASSERT_EQ(rows.size(), exportCases().size() - 1); // less the 255-character case
         int row = 0;
+        int line = 0;
         for (const ExportCase &c : exportCases()) {
             ++row;
             if (QByteArray(c.name) == "length255")
                 continue;
-            ASSERT_LT(row - 1 - (row > 10), rows.size());
-            const QJsonObject got = rows[row - 1 - (row > 10)].toObject();
+            const QJsonObject got = rows[line++].toObject();
             const QJsonObject want = expectedRow(row, c, type);
             for (const QString &key : want.keys())
                 EXPECT_EQ(got[key], want[key]) << c.name << " " << key.toStdString() << ": "
                                                << QJsonDocument(QJsonObject{{"got", got[key]}}).toJson().toStdString();
         }
-        EXPECT_EQ(rows.size(), exportCases().size() - 1);
     }
 }
 
@@ -310,6 +312,29 @@ TEST_F(XBaseExport, NamesAreMadeLegal)
         names << f.toArray()[0].toString();
     EXPECT_EQ(names, QStringList({"customer_n", "customer_1", "e_mail", "ok_", "F2nd", "F_id", "F_tat"}));
     EXPECT_EQ(filesInOut(), QStringList({"People.dbf", "People.dbt"}));
+}
+
+// FoxPro 3.0 marks a memo of bytes as such, so a reader hands the bytes back undecoded.
+TEST_F(XBaseExport, FoxPro3KeepsBinaryMemos)
+{
+    database.execute("CREATE TABLE Blobs ([id] LONG, [data] LONGBINARY)");
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all += char(i);
+    const QByteArray values[] = {all, QByteArray(1000, '\x1a'), QByteArray()};
+    Recordset rows = database.openRecordset("Blobs", RecordsetType::Dynaset);
+    for (int i = 0; i < 3; ++i) {
+        rows.addNew();
+        rows.setValue("id", i);
+        rows.setValue("data", i < 2 ? QVariant(values[i]) : QVariant());
+        rows.update();
+    }
+    database.execute(QStringLiteral("SELECT [id],[data] INTO [FoxPro 3.0;DATABASE=%1;].[Blobs.dbf] FROM [Blobs];").arg(out));
+    const QJsonArray got = dbfread(QDir(out).filePath("Blobs.dbf"))["rows"].toArray();
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got[0].toObject()["data"].toString(), QString::fromLatin1(all.toHex()));
+    EXPECT_EQ(got[1].toObject()["data"].toString(), QString::fromLatin1(values[1].toHex()));
+    EXPECT_TRUE(got[2].toObject()["data"].isNull());
 }
 
 } // namespace
