@@ -7,12 +7,15 @@
 #include "xbasememo.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 
-#include <vector>
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace db::formats {
 
@@ -175,7 +178,7 @@ private:
         }
         case 'I': {
             const double number = std::round(numberOf(value, name, m_rows));
-            if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+            if (!(number >= std::numeric_limits<qint32>::min() && number <= std::numeric_limits<qint32>::max()))
                 tooLong(name, m_rows);
             qToLittleEndian(qint32(number), at);
             break;
