@@ -229,12 +229,18 @@ TEST_F(XBaseExport, LimitsFailCleanlyAndTheirEdgesAreWritten)
         {"255 characters do not", allTypes(), "[text]", " WHERE [name] = 'length255'", 3163, "Field 'text', row 1"},
         {"a character without a place in 1252", allTypes(), "[name],[text],[memo]",
          " WHERE [row] >= 3 AND [row] <> 10 ORDER BY [row]", 3421, "Field 'memo', row 9"},
+        {"11 digits in N(11)", allTypes().mid(0, 6), "[whole]", " WHERE [row] = 13", 0, ""},
+        {"12 characters do not fit", allTypes().mid(0, 6), "[whole]", " WHERE [row] = 14", 3163, "Field 'whole', row 1"},
+        {"an Integer takes 32 bits", {"FoxPro 3.0"}, "[whole]", " WHERE [row] IN (4, 5)", 0, ""},
+        {"and no more", {"FoxPro 3.0"}, "[whole]", " WHERE [row] = 13", 3163, "Field 'whole', row 1"},
         {"128 fields in dBASE III", {"dBase III"}, manyFields(128), "", 0, ""},
         {"129 fields in dBASE III", {"dBase III"}, manyFields(129), "", 3190, ""},
         {"255 fields elsewhere", QStringList(allTypes()).mid(1), manyFields(255), "", 0, ""},
         {"256 fields elsewhere", QStringList(allTypes()).mid(1), manyFields(256), "", 3190, ""},
     };
     database.execute(QString::fromUtf8("INSERT INTO [Values] ([row],[name],[text],[memo]) VALUES (12, 'greek', 'plain', 'Ω')"));
+    database.execute("INSERT INTO [Values] ([row],[name],[whole]) VALUES (13, 'wide', 99999999999)");
+    database.execute("INSERT INTO [Values] ([row],[name],[whole]) VALUES (14, 'wider', -10000000000)");
     for (const Case &c : cases) {
         for (const QString &type : c.types) {
             SCOPED_TRACE(std::string(c.what) + " " + type.toStdString());
