@@ -12,6 +12,9 @@
 
 #include <cmath>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace db;
 using db::formats::XField;
 
@@ -341,6 +344,37 @@ TEST_F(XBaseExport, FoxPro3KeepsBinaryMemos)
     EXPECT_EQ(got[0].toObject()["data"].toString(), QString::fromLatin1(all.toHex()));
     EXPECT_EQ(got[1].toObject()["data"].toString(), QString::fromLatin1(values[1].toHex()));
     EXPECT_TRUE(got[2].toObject()["data"].isNull());
+}
+
+TEST_F(XBaseExport, AnEmptySourceGivesATableWithoutRecords)
+{
+    for (const QString &type : allTypes()) {
+        SCOPED_TRACE(type.toStdString());
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        exportAs(type, "[name],[memo]", "Values.dbf", " WHERE [row] < 0");
+        const QJsonObject table = dbfread(QDir(out).filePath("Values.dbf"));
+        EXPECT_EQ(table["rows"].toArray().size(), 0);
+        EXPECT_EQ(table["fields"].toArray().size(), 2 + isVisual(type));
+        EXPECT_EQ(fileBytes(QDir(out).filePath("Values.dbf")).back(), '\x1a');
+        EXPECT_EQ(fileBytes(QDir(out).filePath("Values" + memoSuffix(type))).size(), 512);
+    }
+}
+
+// A disk that fills while the memo file is written: 3051, and neither file is left, finished or not.
+TEST_F(XBaseExport, AWriteFailingMidwayLeavesNothing)
+{
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending us
+    struct rlimit small = before;
+    small.rlim_cur = 8192; // the 10 KB memo cannot be written
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int error = errorNumber([&] { exportAs("dBase IV", "[name],[memo]"); });
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(error, Err::DiskIO);
+    EXPECT_EQ(filesInOut(), QStringList());
 }
 
 } // namespace
