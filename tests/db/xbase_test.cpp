@@ -1,8 +1,7 @@
-// dBASE and FoxPro tables written by SELECT ... INTO, read back by gnumeric's ssconvert and by dbfread.
+// dBASE and FoxPro tables written by SELECT ... INTO, read back by gnumeric's ssconvert and by dbfread
+// (python3-dbfread, under the system's Python).
 #include "exportvalues.h"
 #include "testutil.h"
-
-#include "formats/xbaselayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,12 +10,11 @@
 #include <QJsonObject>
 
 #include <cmath>
-
 #include <csignal>
+
 #include <sys/resource.h>
 
 using namespace db;
-using db::formats::XField;
 
 namespace {
 
@@ -56,6 +54,8 @@ def db4memo(self, index):
         return None
     self._seek(index * 512)
     lead, length = struct.unpack('<LL', self._read(8))
+    if lead != 0x0008FFFF:
+        raise ValueError('block %d has no memo lead' % index)
     return self._read(length - 8)
 dbfread.memo.DB4MemoFile.__getitem__ = db4memo
 
