@@ -3,6 +3,7 @@
 #include "htmlformat.h"
 #include "lotusformat.h"
 #include "textformat.h"
+#include "xbaseformat.h"
 
 #include "engineerror.h"
 
@@ -27,6 +28,13 @@ const Format &formatFor(const QString &connectType)
         {"Excel 4.0", excelFormat(biff::Version::Biff4)},
         {"Excel 5.0", excelFormat(biff::Version::Biff5)},
         {"Excel 8.0", excelFormat(biff::Version::Biff8)},
+        {"dBase III", XBaseFormat::forType("dBase III")},
+        {"dBase IV", XBaseFormat::forType("dBase IV")},
+        {"dBase 5.0", XBaseFormat::forType("dBase 5.0")},
+        {"FoxPro 2.0", XBaseFormat::forType("FoxPro 2.0")},
+        {"FoxPro 2.5", XBaseFormat::forType("FoxPro 2.5")},
+        {"FoxPro 2.6", XBaseFormat::forType("FoxPro 2.6")},
+        {"FoxPro 3.0", XBaseFormat::forType("FoxPro 3.0")},
     };
     const QString wanted = connectType.trimmed();
     for (const Entry &e : entries) {
