@@ -1,7 +1,7 @@
 #include "findunmatched.h"
 
-#include "designercommands.h"
 #include "savedquery.h"
+#include "unmatchedsources.h"
 
 #include <checklist.h>
 #include <dialogs.h>
@@ -86,7 +86,7 @@ void FindUnmatched::load()
 {
     try {
         m_database = db::Engine::instance().defaultWorkspace().openDatabase(m_masterPath);
-        m_controls.firstSources->addItems(designerTableNames(m_database));
+        m_controls.firstSources->addItems(wizardSourceNames(m_database));
     } catch (const db::EngineError &error) {
         ui::Dialogs::instance().notice(this, error.description());
     }

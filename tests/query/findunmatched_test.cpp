@@ -7,7 +7,6 @@
 #include <findunmatched.h>
 
 #include <checklist.h>
-#include <designercommands.h>
 #include <dialogs.h>
 
 #include <QLabel>
@@ -119,8 +118,14 @@ protected:
 TEST_F(FindUnmatchedTest, EachStepShowsItsPanelTextsAndEnablesNextByItsRule)
 {
     open();
-    const QStringList sources = query::designerTableNames(master.open());
-    ASSERT_EQ(entries(list("List1")), sources);
+    // The plain tables in catalogue order, then the saved queries.
+    QStringList sources;
+    for (const db::TableDef &table : master.open().tableDefs().items()) {
+        if (table.attributes() == 0)
+            sources << table.name();
+    }
+    ASSERT_TRUE(sources.contains(QStringLiteral("Towns")));
+    ASSERT_EQ(entries(list("List1")), sources + QStringList{Dupes});
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Find Unmatched Wizard"));
     EXPECT_EQ(label("lblTitle"), QStringLiteral("Find Unmatched Wizard"));
     EXPECT_EQ(label("lblWelcome"), QStringLiteral("The Unmatched Wizard makes it easy to find records of a table the "
@@ -161,7 +166,7 @@ TEST_F(FindUnmatchedTest, EachStepShowsItsPanelTextsAndEnablesNextByItsRule)
               QStringLiteral("Which table or query contains records that you want to unmatch against?"));
     EXPECT_EQ(label("lblStep"), QStringLiteral("For example if you are trying to find records that are not dupes of "
                                                "phonebook then select phonebook dupes here."));
-    QStringList others = sources;
+    QStringList others = sources + QStringList{Dupes};
     others.removeOne(QStringLiteral("phonebook"));
     EXPECT_EQ(entries(list("List2")), others);
     EXPECT_FALSE(nextEnabled());

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+namespace db {
+class Database;
+}
+
+namespace query {
+
+// A wizard's source list: every plain table (attributes 0) in catalogue order, then every saved query.
+QStringList wizardSourceNames(const db::Database &database);
+
+} // namespace query
