@@ -8,6 +8,7 @@
 
 #include <checklist.h>
 #include <dialogs.h>
+#include <engineerror.h>
 
 #include <QLabel>
 #include <QListWidget>
@@ -389,6 +390,18 @@ TEST_F(FindUnmatchedTest, TwoOpenWizardsEachFinishOnTheirOwn)
     EXPECT_EQ(master.open().queryDefs().item(QStringLiteral("Towns without matching phonebook")).sql(),
               QStringLiteral("SELECT [Towns].[c] FROM [Towns] LEFT JOIN [phonebook] ON [Towns].[c] = "
                              "[phonebook].[c] WHERE ((([phonebook].[c]) IS NULL));"));
+
+    // Saved from an empty table of one field it lists nothing; once the table is gone it fails with the
+    // engine's message for a missing source.
+    const QString towns = QStringLiteral("Towns without matching phonebook");
+    EXPECT_TRUE(master.column(QStringLiteral("SELECT * FROM [%1]").arg(towns)).isEmpty());
+    master.execute({"DROP TABLE Towns"});
+    try {
+        master.column(QStringLiteral("SELECT * FROM [%1]").arg(towns));
+        ADD_FAILURE() << "a query over a removed table ran";
+    } catch (const db::EngineError &error) {
+        EXPECT_EQ(error.number(), 3078) << error.description().toStdString();
+    }
 }
 
 } // namespace
