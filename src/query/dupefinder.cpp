@@ -1,8 +1,8 @@
 #include "dupefinder.h"
 
-#include "dupesources.h"
 #include "dupetext.h"
 #include "savedquery.h"
+#include "wizardsources.h"
 
 #include <dialogs.h>
 #include <engine.h>
@@ -121,7 +121,7 @@ void DupeFinder::load()
 {
     try {
         m_master = db::Engine::instance().defaultWorkspace().openDatabase(m_masterPath);
-        m_controls.sources->addItems(dupeFinderSources(m_master));
+        m_controls.sources->addItems(wizardSourceNames(m_master));
     } catch (const db::EngineError &error) {
         notice(this, error.description());
     }

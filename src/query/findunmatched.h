@@ -1,6 +1,16 @@
 #pragma once
 
+#include "findunmatchedcontrols.h"
+#include "unmatchedtext.h"
+
+#include <database.h>
+#include <wizardstep.h>
+
 #include <QWidget>
+
+#include <optional>
+
+class QListWidget;
 
 namespace query {
 
@@ -11,12 +21,34 @@ class FindUnmatched : public QWidget
     Q_OBJECT
 public:
     FindUnmatched(const QString &masterPath, QWidget *mainWindow);
+    ~FindUnmatched() override;
 
     // The load steps: lists the sources and shows the welcome step.
     void load();
 
 private:
+    void showStep();
+    bool nextAllowed() const;
+    void updateNext();
+
+    void firstSourceChosen();
+    void secondSourceChosen();
+    void pairFields();
+    void forgetPairing();
+    void nextClicked();
+    void previousClicked();
+    void finish();
+    // Fills the list with the source's field names; a source that cannot be opened is shown and leaves
+    // the list empty. True when the names were read.
+    bool readFields(const QString &source, QListWidget *list);
+
     QString m_masterPath;
+    db::Database m_database;
+    FindUnmatchedControls m_controls;
+    ui::WizardStep m_step;
+    bool m_firstFieldsRead = false;
+    bool m_secondFieldsRead = false;
+    std::optional<UnmatchedPairing> m_pairing; // what the label shows; the query is built from it
 };
 
 } // namespace query

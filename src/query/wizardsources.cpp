@@ -1,10 +1,10 @@
-#include "dupesources.h"
+#include "wizardsources.h"
 
 #include <database.h>
 
 namespace query {
 
-QStringList dupeFinderSources(const db::Database &database)
+QStringList wizardSourceNames(const db::Database &database)
 {
     QStringList names;
     for (const db::TableDef &table : database.tableDefs().items()) {
