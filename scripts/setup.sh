@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libsqlite3-dev sqlite3 mdbtools-dev mdbtools
     libgtest-dev libphonenumber-dev
     fonts-dejavu-core fontconfig
+    pxlib-dev gnumeric
 )
 missing=()
 for p in "${packages[@]}"; do

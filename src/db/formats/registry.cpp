@@ -1,4 +1,5 @@
 #include "format.h"
+#include "paradoxformat.h"
 #include "textformat.h"
 
 #include "engineerror.h"
@@ -12,8 +13,13 @@ const Format &formatFor(const QString &connectType)
         const Format &format;
     };
     static const TextFormat text;
+    static const ParadoxFormat paradox3(ParadoxVersion::V3), paradox4(ParadoxVersion::V4),
+        paradox5(ParadoxVersion::V5);
     static const Entry entries[] = {
         {"Text", text},
+        {"Paradox 3.x", paradox3},
+        {"Paradox 4.x", paradox4},
+        {"Paradox 5.x", paradox5},
     };
     const QString wanted = connectType.trimmed();
     for (const Entry &e : entries) {
