@@ -26,7 +26,7 @@ QJsonObject pxdump(const QString &table)
 }
 
 // The rows of the table as gnumeric's ssconvert reads it, each cell as the text of its CSV export (the
-// bytes it makes of a memo's leader need not be UTF-8). Its Paradox importer fails now and then on the
+// bytes it makes of a memo field need not be UTF-8). Its Paradox importer fails now and then on the
 // very same file ("Could not read header"), so a failed run is tried again.
 QList<QStringList> ssconvertRows(const QString &table)
 {
@@ -132,13 +132,11 @@ QJsonValue pxlibExpected(const VersionCase &v, const QString &column, const QVar
     return value.toString();
 }
 
-// The cell gnumeric shows for a case; nothing where it cannot tell (memos live in the .mb file, which
-// it does not read; its serial days shift dates before March 1900 and take a blank Date as day 0; a 3.x
-// header names no code page, so it cannot know how to read letters beyond ASCII).
+// The cell gnumeric shows for a case; nothing where it cannot tell (its serial days shift dates before
+// March 1900 and take a blank Date as day 0; a 3.x header names no code page, so it cannot know how to
+// read letters beyond ASCII).
 std::optional<QString> gnumericExpected(const VersionCase &v, const QString &column, const QVariant &value)
 {
-    if (column == "memo")
-        return std::nullopt;
     const QString text = value.toString();
     if (v.codePage == 0 && std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() > 0x7F; }))
         return std::nullopt;
@@ -190,22 +188,211 @@ TEST(ParadoxExport, EveryValueReadsBackInEachVersion)
             }
         }
 
-        const QList<QStringList> cells = ssconvertRows(folder + "/Values.db");
+        // gnumeric reads a memo field's leader and pointer as text of uncertain bytes: it gets the table
+        // without them.
+        QStringList columns = v.columns;
+        columns.removeAll("memo");
+        const QString plain = folder + "_plain";
+        QDir().mkpath(plain);
+        exportTable(database, v.type, plain, "[" + columns.join("],[") + "]");
+        const QList<QStringList> cells = ssconvertRows(plain + "/Values.db");
         ASSERT_EQ(cells.size(), exportCases().size() + 1);
         for (qsizetype r = 0; r < exportCases().size(); ++r) {
             const ExportCase &c = exportCases()[r];
-            for (qsizetype i = 0; i < v.columns.size(); ++i) {
-                const std::optional<QString> expected = gnumericExpected(v, v.columns[i], caseValue(c, v.columns[i]));
+            ASSERT_EQ(cells[r + 1].size(), columns.size()) << c.name;
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                const std::optional<QString> expected = gnumericExpected(v, columns[i], caseValue(c, columns[i]));
                 if (!expected)
                     continue;
-                const QString got = cells[r + 1].value(i);
-                if (isNumberColumn(v.columns[i]) && !expected->isEmpty())
-                    EXPECT_DOUBLE_EQ(got.toDouble(), expected->toDouble()) << c.name << " " << v.columns[i].toStdString();
+                const QString got = cells[r + 1][i];
+                if (isNumberColumn(columns[i]) && !expected->isEmpty())
+                    EXPECT_DOUBLE_EQ(got.toDouble(), expected->toDouble()) << c.name << " " << columns[i].toStdString();
                 else
-                    EXPECT_EQ(got, *expected) << c.name << " " << v.columns[i].toStdString();
+                    EXPECT_EQ(got, *expected) << c.name << " " << columns[i].toStdString();
             }
         }
     }
+}
+
+// A memo for row n: leader-only, shared-block and own-block lengths in turn, each text its own.
+QString memoFor(int n)
+{
+    const int length = n <= 200 ? 11 + n % 5 : (n * 37) % 2600; // a run of one-chunk memos fills a block's entries
+    QString memo = QStringLiteral("%1:").arg(n);
+    while (memo.size() < length)
+        memo += memo.size() % 97 == 0 ? QChar(0xE9) : QChar(char16_t('a' + memo.size() % 26));
+    return memo.left(length);
+}
+
+TEST(ParadoxExport, ThousandsOfRowsAndMemosSpanBlocks)
+{
+    TempFolder tmp;
+    db::Database database = db::Engine::instance().defaultWorkspace().createDatabase(tmp.path("big.mdb"));
+    database.execute("CREATE TABLE [Big] ([n] LONG, [memo] MEMO)");
+    database.tableDefs().item("Big").fields().item("memo").setAllowZeroLength(true);
+    const int count = 3000;
+    db::Recordset rows = database.openRecordset("Big", db::RecordsetType::Dynaset);
+    for (int n = 1; n <= count; ++n) {
+        rows.addNew();
+        rows.setValue("n", n);
+        rows.setValue("memo", memoFor(n));
+        rows.update();
+    }
+    QDir().mkpath(tmp.path("out"));
+    exportTable(database, "Paradox 4.x", tmp.path("out"), "[n],[memo]", "Big", "Big.db");
+
+    const QJsonObject table = pxdump(tmp.path("out/Big.db"));
+    const QJsonArray read = table["rows"].toArray();
+    ASSERT_EQ(read.size(), count);
+    for (int n = 1; n <= count; ++n) {
+        const QString memo = memoFor(n);
+        ASSERT_EQ(read[n - 1].toArray()[0].toDouble(), n);
+        ASSERT_EQ(read[n - 1].toArray()[1], memo.isEmpty() ? QJsonValue() : QJsonValue(memo)) << "row " << n;
+    }
+    const QList<QStringList> cells = ssconvertRows(tmp.path("out/Big.db"));
+    ASSERT_EQ(cells.size(), count + 1);
+    for (int n = 1; n <= count; ++n)
+        ASSERT_EQ(cells[n].value(0), QString::number(n));
+}
+
+// A limit of the format at its edge and one past it: a one-row table exported in one version.
+struct LimitCase {
+    const char *what;
+    const char *type;
+    QString columns;      // the table's columns; the row's value goes in the first
+    QString value;        // SQL literal
+    QString select;       // the exported fields
+    int error;            // 0: the export succeeds
+    QString mentions;     // what the error's text names
+};
+
+QString manyFields(int count)
+{
+    QStringList fields;
+    for (int i = 1; i <= count; ++i)
+        fields << QStringLiteral("[a] AS [f%1]").arg(i);
+    return fields.join(',');
+}
+
+QString wideRecord(int lastSize)
+{
+    QStringList columns;
+    for (int i = 1; i <= 16; ++i)
+        columns << QStringLiteral("[c%1] TEXT(255)").arg(i);
+    return columns.join(", ") + QStringLiteral(", [d] TEXT(%1)").arg(lastSize);
+}
+
+QString wideFields()
+{
+    QStringList fields;
+    for (int i = 1; i <= 16; ++i)
+        fields << QStringLiteral("[c%1]").arg(i);
+    return fields.join(',') + ",[d]";
+}
+
+TEST(ParadoxExport, LimitsAtTheEdgeAndOnePast)
+{
+    const QList<LimitCase> cases = {
+        {"3.x memo of 255 characters", "Paradox 3.x", "[m] MEMO", "'" + QString(255, 'x') + "'", "[m]", 0, ""},
+        {"3.x memo of 256 characters", "Paradox 3.x", "[m] MEMO", "'" + QString(256, 'x') + "'", "[m]", 3163,
+         "Field 'm', row 1"},
+        {"smallest Short", "Paradox 4.x", "[i] SHORT", "-32767", "[i]", 0, ""},
+        {"Short's blank", "Paradox 4.x", "[i] SHORT", "-32768", "[i]", 3421, "Field 'i', row 1"},
+        {"largest Long", "Paradox 5.x", "[l] LONG", "2147483647", "[l]", 0, ""},
+        {"smallest Long", "Paradox 5.x", "[l] LONG", "-2147483647", "[l]", 0, ""},
+        {"Long's blank", "Paradox 5.x", "[l] LONG", "-2147483648", "[l]", 3421, "Field 'l', row 1"},
+        {"a letter Windows-1252 lacks", "Paradox 4.x", "[t] TEXT(20)", QString::fromUtf8("'Ω'"), "[t]", 3421,
+         "Field 't', row 1"},
+        {"255 fields", "Paradox 4.x", "[a] LONG", "1", manyFields(255), 0, ""},
+        {"256 fields", "Paradox 4.x", "[a] LONG", "1", manyFields(256), 3190, ""},
+        {"record of 4,090 bytes", "Paradox 4.x", wideRecord(10), "'x'", wideFields(), 0, ""},
+        {"record of 4,091 bytes", "Paradox 4.x", wideRecord(11), "'x'", wideFields(), 3047, "4091"},
+    };
+    for (const LimitCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder tmp;
+        db::Database database = db::Engine::instance().defaultWorkspace().createDatabase(tmp.path("limit.mdb"));
+        database.execute("CREATE TABLE [T] (" + c.columns + ")");
+        const QString first = c.columns.section(']', 0, 0) + "]";
+        database.execute("INSERT INTO [T] (" + first + ") VALUES (" + c.value + ")");
+        QDir().mkpath(tmp.path("out"));
+        try {
+            exportTable(database, c.type, tmp.path("out"), c.select, "T", "T.db");
+            EXPECT_EQ(c.error, 0);
+            const QJsonObject table = pxdump(tmp.path("out/T.db"));
+            EXPECT_EQ(table["records"].toInt(), 1);
+            const QJsonValue value = table["rows"].toArray()[0].toArray()[0];
+            if (c.value.startsWith('\''))
+                EXPECT_EQ(value.toString(), c.value.mid(1, c.value.size() - 2));
+            else
+                EXPECT_EQ(value.toDouble(), c.value.toDouble());
+        } catch (const db::EngineError &e) {
+            EXPECT_EQ(e.number(), c.error) << e.what();
+            EXPECT_TRUE(e.description().contains(c.mentions)) << e.what();
+            EXPECT_EQ(folderEntries(tmp.path("out")), QStringList());
+        }
+    }
+}
+
+TEST(ParadoxExport, AFailedExportLeavesNothingBehind)
+{
+    TempFolder tmp;
+    db::Database database = createExportValues(tmp.path("values.mdb"));
+    const QString out = tmp.path("out");
+    QDir().mkpath(out);
+    const QString select = "SELECT [name],[memo] INTO [Paradox 4.x;DATABASE=%1;].[%2] FROM [Values];";
+    struct Case {
+        const char *what;
+        QString folder;
+        QString table;
+        const char *existing; // a file already in the folder, which must stay as it was
+        int error;
+    };
+    const QList<Case> cases = {
+        {"the table's file exists", out, "Values.db", "Values.db", 3010},
+        {"its memo file exists", out, "Values.db", "Values.mb", 3010},
+        {"no folder named", "", "Values.db", nullptr, 3044},
+        {"a relative folder", "out", "Values.db", nullptr, 3044},
+        {"a missing folder", tmp.path("missing"), "Values.db", nullptr, 3044},
+        {"a name reaching outside the folder", out, "../Values.db", nullptr, 3125},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.existing) {
+            QFile file(QDir(out).filePath(c.existing));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("another program's data");
+        }
+        EXPECT_EQ(errorNumber([&] { database.execute(QString(select).arg(c.folder, c.table)); }), c.error);
+        EXPECT_EQ(folderEntries(out), c.existing ? QStringList{c.existing} : QStringList());
+        QStringList beside = folderEntries(tmp.path(""));
+        beside.removeIf([](const QString &name) { return name.startsWith("values.mdb"); }); // with its journal
+        EXPECT_EQ(beside, QStringList());
+        if (c.existing) {
+            QFile file(QDir(out).filePath(c.existing));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), "another program's data");
+            file.remove();
+        }
+    }
+
+    // A value failing after thousands of rows, blocks and memos are written.
+    database.execute("CREATE TABLE [Late] ([n] LONG, [memo] MEMO)");
+    db::Recordset rows = database.openRecordset("Late", db::RecordsetType::Dynaset);
+    for (int n = 1; n <= 2001; ++n) {
+        rows.addNew();
+        rows.setValue("n", n);
+        rows.setValue("memo", n == 2001 ? QString::fromUtf8("Ω") : QString(3000, 'm'));
+        rows.update();
+    }
+    try {
+        database.execute(QStringLiteral("SELECT [n],[memo] INTO [Paradox 4.x;DATABASE=%1;].[Late.db] FROM [Late];").arg(out));
+        ADD_FAILURE() << "the export succeeded";
+    } catch (const db::EngineError &e) {
+        EXPECT_EQ(e.number(), 3421);
+        EXPECT_TRUE(e.description().contains("Field 'memo', row 2001")) << e.what();
+    }
+    EXPECT_EQ(folderEntries(out), QStringList());
 }
 
 } // namespace
