@@ -395,4 +395,26 @@ TEST(ParadoxExport, AFailedExportLeavesNothingBehind)
     EXPECT_EQ(folderEntries(out), QStringList());
 }
 
+TEST(ParadoxExport, NamesAreMadeLegal)
+{
+    TempFolder tmp;
+    db::Database database = createExportValues(tmp.path("values.mdb"));
+    QDir().mkpath(tmp.path("out"));
+    // The wizard names the file ("phone list.db"); a bare table name gets the suffix.
+    for (const QString &target : {"phone list.db", "phone list"}) {
+        SCOPED_TRACE(target.toStdString());
+        database.execute(QStringLiteral("SELECT [text] AS [first name],[name] AS [a name longer than twenty-five "
+                                        "characters],[number] AS [first_name] INTO [Paradox 5.x;DATABASE=%1;].[%2] "
+                                        "FROM [Values];")
+                             .arg(tmp.path("out"), target));
+        const QJsonObject table = pxdump(tmp.path("out/phone list.db"));
+        EXPECT_EQ(table["table"].toString(), "phone list");
+        QStringList names;
+        for (const QJsonValue &field : table["fields"].toArray())
+            names << field["name"].toString();
+        EXPECT_EQ(names, QStringList({"first_name", "a_name_longer_than_twenty", "first_name1"}));
+        QFile::remove(tmp.path("out/phone list.db"));
+    }
+}
+
 } // namespace

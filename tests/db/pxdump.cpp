@@ -1,6 +1,6 @@
 /* Reads a Paradox table with pxlib and prints it as JSON, for tests of the Paradox writer:
  *   pxdump table.db [memo.mb]
- * {"version":..,"filetype":..,"codepage":..,"headersize":..,"blocksize":..,"records":..,"recordsize":..,
+ * {"table":..,"version":..,"filetype":..,"codepage":..,"headersize":..,"blocksize":..,"records":..,"recordsize":..,
  *  "fields":[{"name":..,"type":..,"size":..}],"rows":[[value,...],...]}
  * Text and memos are taken as Windows-1252 and printed as UTF-8; dates as "Y-m-d", timestamps as
  * "Y-m-d H:i:s" by pxlib's own conversions; binary as hex; blank values as null. Any pxlib error ends
@@ -173,7 +173,9 @@ int main(int argc, char **argv)
         return 1;
     }
     const pxhead_t *h = doc->px_head;
-    printf("{\"version\":%d,\"filetype\":%d,\"codepage\":%d,\"headersize\":%d,\"blocksize\":%d,"
+    printf("{\"table\":");
+    printJsonText(h->px_tablename, int(strlen(h->px_tablename)));
+    printf(",\"version\":%d,\"filetype\":%d,\"codepage\":%d,\"headersize\":%d,\"blocksize\":%d,"
            "\"records\":%d,\"recordsize\":%d,\"fields\":[",
            h->px_fileversion, h->px_filetype, h->px_doscodepage, h->px_headersize, h->px_maxtablesize * 1024,
            h->px_numrecords, h->px_recordsize);
