@@ -4,10 +4,10 @@
 #include "formats/format.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <cmath>
 
@@ -33,8 +33,8 @@ QList<QStringList> ssconvertRows(const QString &table)
     const QString csv = table + ".csv";
     QProcess ssconvert;
     for (int attempt = 0; attempt < 30 && !QFileInfo::exists(csv); ++attempt) {
-        ssconvert.start("ssconvert", {"--import-type=Gnumeric_paradox:paradox", "--export-type=Gnumeric_stf:stf_csv",
-                                      table, csv});
+        ssconvert.start("ssconvert", {"--import-type=Gnumeric_paradox:paradox",
+                                      "--export-type=Gnumeric_stf:stf_csv", table, csv});
         ssconvert.waitForFinished(60000);
     }
     if (!QFileInfo::exists(csv)) {
@@ -42,12 +42,14 @@ QList<QStringList> ssconvertRows(const QString &table)
                       << ssconvert.readAllStandardError().toStdString();
         return {};
     }
-    const QJsonArray rows = QJsonDocument::fromJson(
-                                readBack("/usr/bin/python3", {"-c", "import csv, json, sys\n"
-                                                                    "print(json.dumps(list(csv.reader(open(sys.argv[1], "
-                                                                    "newline='', encoding='utf-8', errors='replace')))))",
-                                                              csv}))
-                                .array();
+    const QJsonArray rows =
+        QJsonDocument::fromJson(
+            readBack("/usr/bin/python3", {"-c",
+                                          "import csv, json, sys\n"
+                                          "print(json.dumps(list(csv.reader(open(sys.argv[1], "
+                                          "newline='', encoding='utf-8', errors='replace')))))",
+                                          csv}))
+            .array();
     QFile::remove(csv);
     QList<QStringList> result;
     for (const QJsonValue &row : rows) {
@@ -73,14 +75,13 @@ void exportTable(db::Database &database, const QString &type, const QString &fol
 
 } // namespace
 
-
 namespace {
 
 // What a version stores the Values table's columns as, and what its readers can take.
 struct VersionCase {
     const char *type;
-    int fileVersion;   // as pxlib reports it
-    int codePage;      // 3.x headers have no place for one
+    int fileVersion; // as pxlib reports it
+    int codePage;    // 3.x headers have no place for one
     QStringList columns;
     QList<int> fieldTypes;
 };
@@ -89,19 +90,35 @@ const QList<VersionCase> &versionCases()
 {
     // 3.x holds no memos; 5.x's Long cannot take the Values table's smallest whole number (a limit case).
     static const QList<VersionCase> cases = {
-        {"Paradox 3.x", 30, 0, {"name", "text", "number", "whole", "money", "flag", "when"}, {1, 1, 6, 6, 5, 3, 2}},
-        {"Paradox 4.x", 40, 1252, {"name", "text", "memo", "number", "whole", "money", "flag", "when"},
+        {"Paradox 3.x",
+         30,
+         0,
+         {"name", "text", "number", "whole", "money", "flag", "when"},
+         {1, 1, 6, 6, 5, 3, 2}},
+        {"Paradox 4.x",
+         40,
+         1252,
+         {"name", "text", "memo", "number", "whole", "money", "flag", "when"},
          {1, 1, 12, 6, 6, 5, 3, 2}},
-        {"Paradox 5.x", 50, 1252, {"name", "text", "memo", "number", "money", "flag", "when"}, {1, 1, 12, 6, 5, 9, 21}},
+        {"Paradox 5.x",
+         50,
+         1252,
+         {"name", "text", "memo", "number", "money", "flag", "when"},
+         {1, 1, 12, 6, 5, 9, 21}},
     };
     return cases;
 }
 
 QVariant caseValue(const ExportCase &c, const QString &column)
 {
-    const QHash<QString, QVariant> values = {{"name", QString::fromUtf8(c.name)}, {"text", c.text}, {"memo", c.memo},
-                                             {"number", c.number}, {"whole", c.whole}, {"money", c.money},
-                                             {"flag", c.flag}, {"when", c.when}};
+    const QHash<QString, QVariant> values = {{"name", QString::fromUtf8(c.name)},
+                                             {"text", c.text},
+                                             {"memo", c.memo},
+                                             {"number", c.number},
+                                             {"whole", c.whole},
+                                             {"money", c.money},
+                                             {"flag", c.flag},
+                                             {"when", c.when}};
     return values.value(column);
 }
 
@@ -122,7 +139,8 @@ QJsonValue pxlibExpected(const VersionCase &v, const QString &column, const QVar
         return value.isNull() ? 0.0 : value.toDouble();
     if (column == "when") {
         if (fiveOrLater(v))
-            return value.isNull() ? "-001-12-31 00:00:00" : value.toDateTime().toString("yyyy-MM-dd hh:mm:ss");
+            return value.isNull() ? "-001-12-31 00:00:00"
+                                  : value.toDateTime().toString("yyyy-MM-dd hh:mm:ss");
         return value.isNull() ? "0000-00-00" : value.toDateTime().toString("yyyy-MM-dd");
     }
     if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
@@ -138,7 +156,8 @@ QJsonValue pxlibExpected(const VersionCase &v, const QString &column, const QVar
 std::optional<QString> gnumericExpected(const VersionCase &v, const QString &column, const QVariant &value)
 {
     const QString text = value.toString();
-    if (v.codePage == 0 && std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() > 0x7F; }))
+    if (v.codePage == 0 &&
+        std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() > 0x7F; }))
         return std::nullopt;
     if (value.isNull())
         return column == "when" && !fiveOrLater(v) ? std::nullopt : std::optional<QString>(QString());
@@ -146,7 +165,8 @@ std::optional<QString> gnumericExpected(const VersionCase &v, const QString &col
         const QDateTime when = value.toDateTime();
         if (fiveOrLater(v) && when.date() < QDate(1900, 3, 1))
             return std::nullopt;
-        return when.toString(fiveOrLater(v) && when.time() != QTime(0, 0) ? "yyyy/MM/dd hh:mm:ss" : "yyyy/MM/dd");
+        return when.toString(fiveOrLater(v) && when.time() != QTime(0, 0) ? "yyyy/MM/dd hh:mm:ss"
+                                                                          : "yyyy/MM/dd");
     }
     if (column == "flag")
         return fiveOrLater(v) ? (value.toBool() ? "TRUE" : "FALSE") : (value.toBool() ? "-1" : "0");
@@ -182,7 +202,8 @@ TEST(ParadoxExport, EveryValueReadsBackInEachVersion)
                 const QJsonValue expected = pxlibExpected(v, v.columns[i], caseValue(c, v.columns[i]));
                 const QJsonValue got = rows[r].toArray()[i];
                 if (expected.isDouble())
-                    EXPECT_DOUBLE_EQ(got.toDouble(), expected.toDouble()) << c.name << " " << v.columns[i].toStdString();
+                    EXPECT_DOUBLE_EQ(got.toDouble(), expected.toDouble())
+                        << c.name << " " << v.columns[i].toStdString();
                 else
                     EXPECT_EQ(got, expected) << c.name << " " << v.columns[i].toStdString();
             }
@@ -201,12 +222,14 @@ TEST(ParadoxExport, EveryValueReadsBackInEachVersion)
             const ExportCase &c = exportCases()[r];
             ASSERT_EQ(cells[r + 1].size(), columns.size()) << c.name;
             for (qsizetype i = 0; i < columns.size(); ++i) {
-                const std::optional<QString> expected = gnumericExpected(v, columns[i], caseValue(c, columns[i]));
+                const std::optional<QString> expected =
+                    gnumericExpected(v, columns[i], caseValue(c, columns[i]));
                 if (!expected)
                     continue;
                 const QString got = cells[r + 1][i];
                 if (isNumberColumn(columns[i]) && !expected->isEmpty())
-                    EXPECT_DOUBLE_EQ(got.toDouble(), expected->toDouble()) << c.name << " " << columns[i].toStdString();
+                    EXPECT_DOUBLE_EQ(got.toDouble(), expected->toDouble())
+                        << c.name << " " << columns[i].toStdString();
                 else
                     EXPECT_EQ(got, *expected) << c.name << " " << columns[i].toStdString();
             }
@@ -217,7 +240,8 @@ TEST(ParadoxExport, EveryValueReadsBackInEachVersion)
 // A memo for row n: leader-only, shared-block and own-block lengths in turn, each text its own.
 QString memoFor(int n)
 {
-    const int length = n <= 200 ? 11 + n % 5 : (n * 37) % 2600; // a run of one-chunk memos fills a block's entries
+    const int length =
+        n <= 200 ? 11 + n % 5 : (n * 37) % 2600; // a run of one-chunk memos fills a block's entries
     QString memo = QStringLiteral("%1:").arg(n);
     while (memo.size() < length)
         memo += memo.size() % 97 == 0 ? QChar(0xE9) : QChar(char16_t('a' + memo.size() % 26));
@@ -259,11 +283,11 @@ TEST(ParadoxExport, ThousandsOfRowsAndMemosSpanBlocks)
 struct LimitCase {
     const char *what;
     const char *type;
-    QString columns;      // the table's columns; the row's value goes in the first
-    QString value;        // SQL literal
-    QString select;       // the exported fields
-    int error;            // 0: the export succeeds
-    QString mentions;     // what the error's text names
+    QString columns;  // the table's columns; the row's value goes in the first
+    QString value;    // SQL literal
+    QString select;   // the exported fields
+    int error;        // 0: the export succeeds
+    QString mentions; // what the error's text names
 };
 
 QString manyFields(int count)
@@ -293,7 +317,8 @@ QString wideFields()
 TEST(ParadoxExport, LimitsAtTheEdgeAndOnePast)
 {
     const QList<LimitCase> cases = {
-        {"3.x memo of 255 characters", "Paradox 3.x", "[m] MEMO", "'" + QString(255, 'x') + "'", "[m]", 0, ""},
+        {"3.x memo of 255 characters", "Paradox 3.x", "[m] MEMO", "'" + QString(255, 'x') + "'", "[m]", 0,
+         ""},
         {"3.x memo of 256 characters", "Paradox 3.x", "[m] MEMO", "'" + QString(256, 'x') + "'", "[m]", 3163,
          "Field 'm', row 1"},
         {"smallest Short", "Paradox 4.x", "[i] SHORT", "-32767", "[i]", 0, ""},
@@ -311,7 +336,8 @@ TEST(ParadoxExport, LimitsAtTheEdgeAndOnePast)
     for (const LimitCase &c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder tmp;
-        db::Database database = db::Engine::instance().defaultWorkspace().createDatabase(tmp.path("limit.mdb"));
+        db::Database database =
+            db::Engine::instance().defaultWorkspace().createDatabase(tmp.path("limit.mdb"));
         database.execute("CREATE TABLE [T] (" + c.columns + ")");
         const QString first = c.columns.section(']', 0, 0) + "]";
         database.execute("INSERT INTO [T] (" + first + ") VALUES (" + c.value + ")");
@@ -366,7 +392,8 @@ TEST(ParadoxExport, AFailedExportLeavesNothingBehind)
         EXPECT_EQ(errorNumber([&] { database.execute(QString(select).arg(c.folder, c.table)); }), c.error);
         EXPECT_EQ(folderEntries(out), c.existing ? QStringList{c.existing} : QStringList());
         QStringList beside = folderEntries(tmp.path(""));
-        beside.removeIf([](const QString &name) { return name.startsWith("values.mdb"); }); // with its journal
+        beside.removeIf(
+            [](const QString &name) { return name.startsWith("values.mdb"); }); // with its journal
         EXPECT_EQ(beside, QStringList());
         if (c.existing) {
             QFile file(QDir(out).filePath(c.existing));
@@ -386,7 +413,9 @@ TEST(ParadoxExport, AFailedExportLeavesNothingBehind)
         rows.update();
     }
     try {
-        database.execute(QStringLiteral("SELECT [n],[memo] INTO [Paradox 4.x;DATABASE=%1;].[Late.db] FROM [Late];").arg(out));
+        database.execute(
+            QStringLiteral("SELECT [n],[memo] INTO [Paradox 4.x;DATABASE=%1;].[Late.db] FROM [Late];")
+                .arg(out));
         ADD_FAILURE() << "the export succeeded";
     } catch (const db::EngineError &e) {
         EXPECT_EQ(e.number(), 3421);
@@ -403,10 +432,11 @@ TEST(ParadoxExport, NamesAreMadeLegal)
     // The wizard names the file ("phone list.db"); a bare table name gets the suffix.
     for (const QString &target : {"phone list.db", "phone list"}) {
         SCOPED_TRACE(target.toStdString());
-        database.execute(QStringLiteral("SELECT [text] AS [first name],[name] AS [a name longer than twenty-five "
-                                        "characters],[number] AS [first_name] INTO [Paradox 5.x;DATABASE=%1;].[%2] "
-                                        "FROM [Values];")
-                             .arg(tmp.path("out"), target));
+        database.execute(
+            QStringLiteral("SELECT [text] AS [first name],[name] AS [a name longer than twenty-five "
+                           "characters],[number] AS [first_name] INTO [Paradox 5.x;DATABASE=%1;].[%2] "
+                           "FROM [Values];")
+                .arg(tmp.path("out"), target));
         const QJsonObject table = pxdump(tmp.path("out/phone list.db"));
         EXPECT_EQ(table["table"].toString(), "phone list");
         QStringList names;

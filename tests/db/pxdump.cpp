@@ -1,7 +1,7 @@
 /* Reads a Paradox table with pxlib and prints it as JSON, for tests of the Paradox writer:
  *   pxdump table.db [memo.mb]
- * {"table":..,"version":..,"filetype":..,"codepage":..,"headersize":..,"blocksize":..,"records":..,"recordsize":..,
- *  "fields":[{"name":..,"type":..,"size":..}],"rows":[[value,...],...]}
+ * {"table":..,"version":..,"filetype":..,"codepage":..,"headersize":..,"blocksize":..,"records":..,
+ *  "recordsize":..,"fields":[{"name":..,"type":..,"size":..}],"rows":[[value,...],...]}
  * Text and memos are taken as Windows-1252 and printed as UTF-8; dates as "Y-m-d", timestamps as
  * "Y-m-d H:i:s" by pxlib's own conversions; binary as hex; blank values as null. Any pxlib error ends
  * the program with status 1. */

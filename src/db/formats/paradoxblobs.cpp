@@ -10,16 +10,16 @@ namespace db::formats {
 namespace {
 
 const int BlockSize = 4096;
-const int SharedThreshold = 2048;  // longer blobs get a block of their own
+const int SharedThreshold = 2048; // longer blobs get a block of their own
 const int Chunk = 16;
 const int Entries = 64;
-const int EntriesAt = 12;          // after the shared block's header
+const int EntriesAt = 12; // after the shared block's header
 const int EntrySize = 5;
 const int FirstChunk = 0x150 / Chunk; // the first chunk past the entries
 const int ChunksPerBlock = BlockSize / Chunk;
-const int AloneHeader = 9;         // type, size in blocks, length, modification number
+const int AloneHeader = 9; // type, size in blocks, length, modification number
 const int MaxAloneBlocks = 65535;
-const quint16 Modification = 1;    // a new file's count: every blob carries it
+const quint16 Modification = 1; // a new file's count: every blob carries it
 
 enum BlockType : quint8 { Header = 0, Alone = 2, Shared = 3 };
 
@@ -46,8 +46,9 @@ QByteArray headerBlock()
 void requireRoom(qint64 end, const QString &file)
 {
     if (end > qint64(0xFFFFF000))
-        throw EngineError(Err::ResourceExceeded,
-                          QStringLiteral("System resource exceeded. The memo file '%1' cannot grow past 4 GB.").arg(file));
+        throw EngineError(
+            Err::ResourceExceeded,
+            QStringLiteral("System resource exceeded. The memo file '%1' cannot grow past 4 GB.").arg(file));
 }
 
 } // namespace
@@ -78,9 +79,11 @@ quint32 ParadoxBlobFile::storeAlone(const QByteArray &data)
 {
     const qint64 blocks = (data.size() + AloneHeader + BlockSize - 1) / BlockSize;
     if (blocks > MaxAloneBlocks)
-        throw EngineError(Err::ResourceExceeded,
-                          QStringLiteral("System resource exceeded. A memo of %1 bytes is longer than a Paradox memo "
-                                         "can be.").arg(data.size()));
+        throw EngineError(
+            Err::ResourceExceeded,
+            QStringLiteral("System resource exceeded. A memo of %1 bytes is longer than a Paradox memo "
+                           "can be.")
+                .arg(data.size()));
     requireRoom(m_end + blocks * BlockSize, m_file.fileName());
     QByteArray block(blocks * BlockSize, '\0');
     block[0] = char(Alone);

@@ -27,10 +27,10 @@ private:
     quint32 storeShared(const QByteArray &data);
 
     QFileDevice &m_file;
-    qint64 m_end = 0;          // where the next block goes
-    QByteArray m_shared;       // the shared block being filled, empty when none
+    qint64 m_end = 0;    // where the next block goes
+    QByteArray m_shared; // the shared block being filled, empty when none
     qint64 m_sharedAt = 0;
-    int m_nextEntry = 0;       // entries are handed out from the last down
+    int m_nextEntry = 0; // entries are handed out from the last down
     int m_nextChunk = 0;
 };
 

@@ -17,9 +17,9 @@ namespace {
 const int MaxFields = 255;
 const int MaxNameLength = 25;
 const int MaxAlpha = 255;
-const int MemoLeader = 10;   // short memos stay in the record; longer ones go to the .mb file
-const int BlobPointer = 10;  // offset, length and modification number after the leader
-const int GuidLength = 38;   // {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}
+const int MemoLeader = 10;  // short memos stay in the record; longer ones go to the .mb file
+const int BlobPointer = 10; // offset, length and modification number after the leader
+const int GuidLength = 38;  // {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}
 
 // How each engine type is stored, per version (3.x, 4.x, 5.x). size 0 takes the column's own size.
 struct Storage {
@@ -32,28 +32,36 @@ struct TypeRow {
     Storage versions[3];
 };
 
-constexpr Storage alpha(int size) { return {ParadoxType::Alpha, size, 0}; }
-constexpr Storage fixed(quint8 type, int size) { return {type, size, 0}; }
-constexpr Storage blob(quint8 type, int leader) { return {type, leader + BlobPointer, leader}; }
-constexpr Storage none() { return {0, 0, 0}; }
+constexpr Storage Short{ParadoxType::Short, 2, 0};
+constexpr Storage Long{ParadoxType::Long, 4, 0};
+constexpr Storage Number{ParadoxType::Number, 8, 0};
+constexpr Storage Money{ParadoxType::Currency, 8, 0};
+constexpr Storage Logical{ParadoxType::Logical, 1, 0};
+constexpr Storage Day{ParadoxType::Date, 4, 0};
+constexpr Storage Timestamp{ParadoxType::Timestamp, 8, 0};
+constexpr Storage Alpha{ParadoxType::Alpha, 0, 0};
+constexpr Storage LongAlpha{ParadoxType::Alpha, MaxAlpha, 0};
+constexpr Storage GuidAlpha{ParadoxType::Alpha, GuidLength, 0};
+constexpr Storage Memo{ParadoxType::Memo, MemoLeader + BlobPointer, MemoLeader};
+constexpr Storage Binary{ParadoxType::Binary, BlobPointer, 0};
+constexpr Storage None{0, 0, 0};
 
 // Before 5.x there is no Long, Logical or Timestamp: whole numbers become Number (exact to 2^53), Yes/No
-// a Short of -1 or 0 as the engine stores it, and dates keep the day.
+// a Short of -1 or 0 as the engine stores it, and dates keep the day. 3.x has no blobs: a memo is text
+// of at most 255 characters.
 const TypeRow TypeTable[] = {
-    {FieldType::Boolean, {fixed(ParadoxType::Short, 2), fixed(ParadoxType::Short, 2), fixed(ParadoxType::Logical, 1)}},
-    {FieldType::Byte, {fixed(ParadoxType::Short, 2), fixed(ParadoxType::Short, 2), fixed(ParadoxType::Short, 2)}},
-    {FieldType::Integer, {fixed(ParadoxType::Short, 2), fixed(ParadoxType::Short, 2), fixed(ParadoxType::Short, 2)}},
-    {FieldType::Long, {fixed(ParadoxType::Number, 8), fixed(ParadoxType::Number, 8), fixed(ParadoxType::Long, 4)}},
-    {FieldType::Currency,
-     {fixed(ParadoxType::Currency, 8), fixed(ParadoxType::Currency, 8), fixed(ParadoxType::Currency, 8)}},
-    {FieldType::Single, {fixed(ParadoxType::Number, 8), fixed(ParadoxType::Number, 8), fixed(ParadoxType::Number, 8)}},
-    {FieldType::Double, {fixed(ParadoxType::Number, 8), fixed(ParadoxType::Number, 8), fixed(ParadoxType::Number, 8)}},
-    {FieldType::Date, {fixed(ParadoxType::Date, 4), fixed(ParadoxType::Date, 4), fixed(ParadoxType::Timestamp, 8)}},
-    {FieldType::Text, {alpha(0), alpha(0), alpha(0)}},
-    {FieldType::Memo,
-     {alpha(MaxAlpha), blob(ParadoxType::Memo, MemoLeader), blob(ParadoxType::Memo, MemoLeader)}},
-    {FieldType::LongBinary, {none(), blob(ParadoxType::Binary, 0), blob(ParadoxType::Binary, 0)}},
-    {FieldType::Guid, {alpha(GuidLength), alpha(GuidLength), alpha(GuidLength)}},
+    {FieldType::Boolean, {Short, Short, Logical}},
+    {FieldType::Byte, {Short, Short, Short}},
+    {FieldType::Integer, {Short, Short, Short}},
+    {FieldType::Long, {Number, Number, Long}},
+    {FieldType::Currency, {Money, Money, Money}},
+    {FieldType::Single, {Number, Number, Number}},
+    {FieldType::Double, {Number, Number, Number}},
+    {FieldType::Date, {Day, Day, Timestamp}},
+    {FieldType::Text, {Alpha, Alpha, Alpha}},
+    {FieldType::Memo, {LongAlpha, Memo, Memo}},
+    {FieldType::LongBinary, {None, Binary, Binary}},
+    {FieldType::Guid, {GuidAlpha, GuidAlpha, GuidAlpha}},
 };
 
 Storage storageFor(FieldType source, ParadoxVersion version, const QString &name)
@@ -62,9 +70,9 @@ Storage storageFor(FieldType source, ParadoxVersion version, const QString &name
         if (row.source == source && row.versions[int(version)].type != 0)
             return row.versions[int(version)];
     }
-    throw EngineError(Err::InvalidFieldType,
-                      QStringLiteral("Invalid field data type. A Paradox 3.x table cannot hold the binary field '%1'.")
-                          .arg(name));
+    throw EngineError(Err::InvalidFieldType, QStringLiteral("Invalid field data type. A Paradox 3.x table "
+                                                            "cannot hold the binary field '%1'.")
+                                                 .arg(name));
 }
 
 [[noreturn]] void tooLong(const ParadoxField &field, qint64 row)
@@ -76,12 +84,13 @@ Storage storageFor(FieldType source, ParadoxVersion version, const QString &name
 
 [[noreturn]] void doesNotFit(const ParadoxField &field, qint64 row, const QVariant &value)
 {
-    throw EngineError(Err::ConversionError,
-                      QStringLiteral("Data type conversion error. Field '%1', row %2: the value '%3' has no place "
-                                     "in this Paradox field.")
-                          .arg(field.name)
-                          .arg(row)
-                          .arg(value.toString()));
+    throw EngineError(
+        Err::ConversionError,
+        QStringLiteral("Data type conversion error. Field '%1', row %2: the value '%3' has no place "
+                       "in this Paradox field.")
+            .arg(field.name)
+            .arg(row)
+            .arg(value.toString()));
 }
 
 // Numbers are stored high byte first with the sign bit flipped, so that the bytes sort as the numbers do
@@ -155,7 +164,8 @@ void encodeValue(const ParadoxField &field, const QVariant &given, qint64 row, c
         return;
     switch (field.type) {
     case ParadoxType::Alpha: {
-        const QByteArray bytes = formats::encodeValue(value.toString(), CodePage::Windows1252, field.name, row);
+        const QByteArray bytes =
+            formats::encodeValue(value.toString(), CodePage::Windows1252, field.name, row);
         if (bytes.size() > field.size)
             tooLong(field, row);
         std::memcpy(out, bytes.constData(), bytes.size());
@@ -183,7 +193,8 @@ void encodeValue(const ParadoxField &field, const QVariant &given, qint64 row, c
                            value.toDateTime().time().msecsSinceStartOfDay());
         return;
     case ParadoxType::Memo:
-        putBlob(field, formats::encodeValue(value.toString(), CodePage::Windows1252, field.name, row), out, blobs);
+        putBlob(field, formats::encodeValue(value.toString(), CodePage::Windows1252, field.name, row), out,
+                blobs);
         return;
     case ParadoxType::Binary:
         putBlob(field, value.toByteArray(), out, blobs);
@@ -215,8 +226,8 @@ QList<ParadoxField> paradoxFields(const QList<Column> &columns, ParadoxVersion v
     return fields;
 }
 
-void encodeRecord(const QList<ParadoxField> &fields, const QList<QVariant> &row, qint64 rowNumber, char *record,
-                  BlobStore *blobs)
+void encodeRecord(const QList<ParadoxField> &fields, const QList<QVariant> &row, qint64 rowNumber,
+                  char *record, BlobStore *blobs)
 {
     for (qsizetype i = 0; i < fields.size(); ++i) {
         encodeValue(fields[i], row.value(i), rowNumber, record, blobs);

@@ -42,11 +42,12 @@ QList<ParadoxField> checkedFields(const QList<Column> &columns, ParadoxVersion v
     ParadoxTable layout{version, fields, {}, 0, 0};
     const int most = ParadoxBlockSize - ParadoxBlockHeader;
     if (layout.recordSize() > most)
-        throw EngineError(RecordTooLarge, QStringLiteral("Record is too large. A record of the Paradox table '%1' "
-                                                         "holds at most %2 bytes; its fields take %3.")
-                                              .arg(table)
-                                              .arg(most)
-                                              .arg(layout.recordSize()));
+        throw EngineError(RecordTooLarge,
+                          QStringLiteral("Record is too large. A record of the Paradox table '%1' "
+                                         "holds at most %2 bytes; its fields take %3.")
+                              .arg(table)
+                              .arg(most)
+                              .arg(layout.recordSize()));
     return fields;
 }
 
@@ -61,7 +62,8 @@ QStringList tableFiles(const QString &path, const QList<ParadoxField> &fields)
 class ParadoxWriter : public Writer
 {
 public:
-    ParadoxWriter(const QString &path, const QString &table, ParadoxVersion version, const QList<Column> &columns)
+    ParadoxWriter(const QString &path, const QString &table, ParadoxVersion version,
+                  const QList<Column> &columns)
         : m_table{version, checkedFields(columns, version, table), storedName(path), 0, 0},
           m_tableName(table), m_recordSize(m_table.recordSize()),
           m_perBlock((ParadoxBlockSize - ParadoxBlockHeader) / m_recordSize),
@@ -80,7 +82,8 @@ public:
         if (m_inBlock == 0)
             startBlock();
         encodeRecord(m_table.fields, row, m_table.records + 1,
-                     m_block.data() + ParadoxBlockHeader + m_inBlock * m_recordSize, m_blobs ? &*m_blobs : nullptr);
+                     m_block.data() + ParadoxBlockHeader + m_inBlock * m_recordSize,
+                     m_blobs ? &*m_blobs : nullptr);
         ++m_inBlock;
         ++m_table.records;
     }
@@ -102,13 +105,14 @@ private:
     void startBlock()
     {
         if (m_table.blocks == ParadoxMaxBlocks)
-            throw EngineError(Err::ResourceExceeded,
-                              QStringLiteral("System resource exceeded. The Paradox table '%1' is full after %2 "
-                                             "records: it holds at most %3 blocks of %4 bytes.")
-                                  .arg(m_tableName)
-                                  .arg(m_table.records)
-                                  .arg(ParadoxMaxBlocks)
-                                  .arg(ParadoxBlockSize));
+            throw EngineError(
+                Err::ResourceExceeded,
+                QStringLiteral("System resource exceeded. The Paradox table '%1' is full after %2 "
+                               "records: it holds at most %3 blocks of %4 bytes.")
+                    .arg(m_tableName)
+                    .arg(m_table.records)
+                    .arg(ParadoxMaxBlocks)
+                    .arg(ParadoxBlockSize));
         ++m_table.blocks;
         m_block.fill('\0');
     }
@@ -130,7 +134,7 @@ private:
     int m_perBlock;
     StagedFiles m_files; // nothing appears under the table's name until finished
     std::optional<ParadoxBlobFile> m_blobs;
-    QByteArray m_block;  // the data block being filled
+    QByteArray m_block; // the data block being filled
     int m_inBlock = 0;
 };
 

@@ -15,7 +15,8 @@ public:
 
     QStringList tables(const QString &folder) const override;
     std::unique_ptr<Reader> read(const QString &folder, const QString &table) const override;
-    std::unique_ptr<Writer> write(const QString &folder, const QString &table, const QList<Column> &columns) const override;
+    std::unique_ptr<Writer> write(const QString &folder, const QString &table,
+                                  const QList<Column> &columns) const override;
 
     // The table's file in the folder: "list.db" for "list", "list.db" or "list#db"; 3125 for a name that
     // would reach outside the folder.

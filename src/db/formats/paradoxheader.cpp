@@ -7,7 +7,7 @@ namespace db::formats {
 namespace {
 
 const int HeaderUnit = 2048;
-const int TableNameBytes = 79;      // zero padded, up to version 5
+const int TableNameBytes = 79; // zero padded, up to version 5
 const quint8 UnkeyedTable = 2;
 const quint16 CodePage1252 = 1252;
 const char SortOrder[] = "ascii";
@@ -80,10 +80,10 @@ QByteArray paradoxHeader(const ParadoxTable &table)
     h[0x04] = char(UnkeyedTable);
     h[0x05] = char(ParadoxBlockSize / 1024);
     put32(h, 0x06, quint32(table.records));
-    put16(h, 0x0A, blocks);                   // blocks in use
-    put16(h, 0x0C, blocks);                   // blocks in the file
-    put16(h, 0x0E, blocks ? 1 : 0);           // first data block
-    put16(h, 0x10, blocks);                   // last data block
+    put16(h, 0x0A, blocks);         // blocks in use
+    put16(h, 0x0C, blocks);         // blocks in the file
+    put16(h, 0x0E, blocks ? 1 : 0); // first data block
+    put16(h, 0x10, blocks);         // last data block
     put16(h, 0x21, fieldCount);
     put32(h, 0x25, mark.dataVersion ? 0xFF00FF00u : 0); // from 4.x the encryption word lives at 0x5C
     h[0x39] = char(mark.fileVersion);

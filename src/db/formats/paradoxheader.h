@@ -15,9 +15,9 @@ const int ParadoxBlockHeader = 6; // next block, previous block, offset of the l
 struct ParadoxTable {
     ParadoxVersion version = ParadoxVersion::V4;
     QList<ParadoxField> fields;
-    QByteArray name;  // the table's name as the file keeps it (without ".db")
+    QByteArray name; // the table's name as the file keeps it (without ".db")
     qint64 records = 0;
-    int blocks = 0;   // data blocks, numbered from 1, each full but the last
+    int blocks = 0; // data blocks, numbered from 1, each full but the last
 
     int recordSize() const;
 };
