@@ -430,7 +430,7 @@ TEST(ParadoxExport, NamesAreMadeLegal)
     db::Database database = createExportValues(tmp.path("values.mdb"));
     QDir().mkpath(tmp.path("out"));
     // The wizard names the file ("phone list.db"); a bare table name gets the suffix.
-    for (const QString &target : {"phone list.db", "phone list"}) {
+    for (const QString target : {"phone list.db", "phone list"}) {
         SCOPED_TRACE(target.toStdString());
         database.execute(
             QStringLiteral("SELECT [text] AS [first name],[name] AS [a name longer than twenty-five "
