@@ -447,4 +447,40 @@ TEST(ParadoxExport, NamesAreMadeLegal)
     }
 }
 
+TEST(ParadoxExport, BinaryAndGuidFields)
+{
+    TempFolder tmp;
+    db::Database database = db::Engine::instance().defaultWorkspace().createDatabase(tmp.path("bin.mdb"));
+    database.execute("CREATE TABLE [B] ([n] LONG, [b] LONGBINARY, [g] GUID)");
+    const QList<QByteArray> blobs = {QByteArray(), QByteArray("\0\x01\xff", 3), QByteArray(3000, '\x7f')};
+    const QString guid = "{6F9619FF-8B86-D011-B42D-00C04FC964FF}";
+    db::Recordset rows = database.openRecordset("B", db::RecordsetType::Dynaset);
+    for (int n = 0; n < blobs.size(); ++n) {
+        rows.addNew();
+        rows.setValue("n", n);
+        rows.setValue("b", blobs[n].isNull() ? QVariant() : QVariant(blobs[n]));
+        rows.setValue("g", guid);
+        rows.update();
+    }
+    QDir().mkpath(tmp.path("out"));
+    exportTable(database, "Paradox 4.x", tmp.path("out"), "[n],[b],[g]", "B", "B.db");
+    const QJsonObject table = pxdump(tmp.path("out/B.db"));
+    const QJsonArray fields = table["fields"].toArray();
+    EXPECT_EQ(fields[1]["type"].toInt(), 13); // binary blob, all of it in the .mb file
+    EXPECT_EQ(fields[2]["type"].toInt(), 1);
+    EXPECT_EQ(fields[2]["size"].toInt(), 38);
+    const QJsonArray read = table["rows"].toArray();
+    ASSERT_EQ(read.size(), blobs.size());
+    for (int n = 0; n < blobs.size(); ++n) {
+        const QJsonValue expected = blobs[n].isEmpty() ? QJsonValue() : QJsonValue(QString(blobs[n].toHex()));
+        EXPECT_EQ(read[n].toArray()[1], expected) << n;
+        EXPECT_EQ(read[n].toArray()[2].toString(), guid);
+    }
+
+    // 3.x knows no blobs.
+    EXPECT_EQ(errorNumber([&] { exportTable(database, "Paradox 3.x", tmp.path("out"), "[n],[b]", "B", "B3.db"); }),
+              3259);
+    EXPECT_FALSE(QFileInfo::exists(tmp.path("out/B3.db")));
+}
+
 } // namespace
