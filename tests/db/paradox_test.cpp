@@ -483,4 +483,19 @@ TEST(ParadoxExport, BinaryAndGuidFields)
     EXPECT_FALSE(QFileInfo::exists(tmp.path("out/B3.db")));
 }
 
+TEST(ParadoxExport, ASourceWithoutRowsMakesAnEmptyTable)
+{
+    TempFolder tmp;
+    db::Database database = createExportValues(tmp.path("values.mdb"));
+    QDir().mkpath(tmp.path("out"));
+    database.execute(QStringLiteral("SELECT [name],[memo] INTO [Paradox 4.x;DATABASE=%1;].[None.db] FROM [Values] "
+                                    "WHERE [row] < 0;")
+                         .arg(tmp.path("out")));
+    const QJsonObject table = pxdump(tmp.path("out/None.db"));
+    EXPECT_EQ(table["records"].toInt(), 0);
+    EXPECT_EQ(table["fields"].toArray().size(), 2);
+    EXPECT_EQ(QFileInfo(tmp.path("out/None.db")).size(), table["headersize"].toInt()); // no data block
+    EXPECT_EQ(ssconvertRows(tmp.path("out/None.db")).size(), 1);                       // the names only
+}
+
 } // namespace
