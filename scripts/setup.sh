@@ -8,8 +8,9 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins libsqlite3-dev sqlite3 mdbtools-dev mdbtools
     libgtest-dev libphonenumber-dev
+    libgsf-1-dev
     fonts-dejavu-core fontconfig
-    pxlib-dev gnumeric
+    gnumeric libwps-tools python3-xlrd pxlib-dev
 )
 missing=()
 for p in "${packages[@]}"; do
