@@ -320,7 +320,7 @@ TEST(ParadoxExport, LimitsAtTheEdgeAndOnePast)
         {"3.x memo of 255 characters", "Paradox 3.x", "[m] MEMO", "'" + QString(255, 'x') + "'", "[m]", 0,
          ""},
         {"3.x memo of 256 characters", "Paradox 3.x", "[m] MEMO", "'" + QString(256, 'x') + "'", "[m]", 3163,
-         "Field 'm', row 1"},
+         "Field 'm', row 1: 256 characters"},
         {"smallest Short", "Paradox 4.x", "[i] SHORT", "-32767", "[i]", 0, ""},
         {"Short's blank", "Paradox 4.x", "[i] SHORT", "-32768", "[i]", 3421, "Field 'i', row 1"},
         {"largest Long", "Paradox 5.x", "[l] LONG", "2147483647", "[l]", 0, ""},

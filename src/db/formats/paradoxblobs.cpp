@@ -48,7 +48,8 @@ void requireRoom(qint64 end, const QString &file)
     if (end > qint64(0xFFFFF000))
         throw EngineError(
             Err::ResourceExceeded,
-            QStringLiteral("System resource exceeded. The memo file '%1' cannot grow past 4 GB.").arg(file));
+            QStringLiteral("%1 The memo file '%2' cannot grow past 4 GB.")
+                .arg(errorDescription(Err::ResourceExceeded), file));
 }
 
 } // namespace
@@ -81,8 +82,8 @@ quint32 ParadoxBlobFile::storeAlone(const QByteArray &data)
     if (blocks > MaxAloneBlocks)
         throw EngineError(
             Err::ResourceExceeded,
-            QStringLiteral("System resource exceeded. A memo of %1 bytes is longer than a Paradox memo "
-                           "can be.")
+            QStringLiteral("%1 A memo of %2 bytes is longer than a Paradox memo can be.")
+                .arg(errorDescription(Err::ResourceExceeded))
                 .arg(data.size()));
     requireRoom(m_end + blocks * BlockSize, m_file.fileName());
     QByteArray block(blocks * BlockSize, '\0');

@@ -75,11 +75,14 @@ Storage storageFor(FieldType source, ParadoxVersion version, const QString &name
                                                  .arg(name));
 }
 
-[[noreturn]] void tooLong(const ParadoxField &field, qint64 row)
+[[noreturn]] void tooLong(const ParadoxField &field, qint64 row, qsizetype length)
 {
-    throw EngineError(Err::FieldTooSmall, QStringLiteral("%1 Field '%2', row %3.")
-                                              .arg(errorDescription(Err::FieldTooSmall), field.name)
-                                              .arg(row));
+    throw EngineError(Err::FieldTooSmall,
+                      QStringLiteral("%1 Field '%2', row %3: %4 characters, where the field holds at most %5.")
+                          .arg(errorDescription(Err::FieldTooSmall), field.name)
+                          .arg(row)
+                          .arg(length)
+                          .arg(field.size));
 }
 
 [[noreturn]] void doesNotFit(const ParadoxField &field, qint64 row, const QVariant &value)
@@ -167,7 +170,7 @@ void encodeValue(const ParadoxField &field, const QVariant &given, qint64 row, c
         const QByteArray bytes =
             formats::encodeValue(value.toString(), CodePage::Windows1252, field.name, row);
         if (bytes.size() > field.size)
-            tooLong(field, row);
+            tooLong(field, row, bytes.size());
         std::memcpy(out, bytes.constData(), bytes.size());
         return;
     }

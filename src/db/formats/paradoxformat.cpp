@@ -107,9 +107,9 @@ private:
         if (m_table.blocks == ParadoxMaxBlocks)
             throw EngineError(
                 Err::ResourceExceeded,
-                QStringLiteral("System resource exceeded. The Paradox table '%1' is full after %2 "
-                               "records: it holds at most %3 blocks of %4 bytes.")
-                    .arg(m_tableName)
+                QStringLiteral("%1 The Paradox table '%2' is full after %3 records: it holds at "
+                               "most %4 blocks of %5 bytes.")
+                    .arg(errorDescription(Err::ResourceExceeded), m_tableName)
                     .arg(m_table.records)
                     .arg(ParadoxMaxBlocks)
                     .arg(ParadoxBlockSize));
