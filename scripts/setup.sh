@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libphonenumber-dev
     libgsf-1-dev
     fonts-dejavu-core fontconfig
-    gnumeric libwps-tools python3-xlrd python3-dbfread
+    gnumeric libwps-tools python3-xlrd python3-dbfread pxlib-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 #include "format.h"
 #include "htmlformat.h"
 #include "lotusformat.h"
+#include "paradoxformat.h"
 #include "textformat.h"
 #include "xbaseformat.h"
 
@@ -18,6 +19,8 @@ const Format &formatFor(const QString &connectType)
     static const TextFormat text;
     static const LotusFormat wk1(LotusVersion::Wk1), wk3(LotusVersion::Wk3), wk4(LotusVersion::Wk4);
     static const HtmlFormat html;
+    static const ParadoxFormat paradox3(ParadoxVersion::V3), paradox4(ParadoxVersion::V4),
+        paradox5(ParadoxVersion::V5);
     static const Entry entries[] = {
         {"Text", text},
         {"Lotus WK1", wk1},
@@ -35,6 +38,9 @@ const Format &formatFor(const QString &connectType)
         {"FoxPro 2.5", XBaseFormat::forType("FoxPro 2.5")},
         {"FoxPro 2.6", XBaseFormat::forType("FoxPro 2.6")},
         {"FoxPro 3.0", XBaseFormat::forType("FoxPro 3.0")},
+        {"Paradox 3.x", paradox3},
+        {"Paradox 4.x", paradox4},
+        {"Paradox 5.x", paradox5},
     };
     const QString wanted = connectType.trimmed();
     for (const Entry &e : entries) {
