@@ -4,7 +4,6 @@
 #include <twips.h>
 #include <wizardpanels.h>
 
-#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -65,23 +64,12 @@ const ui::ControlDesign Design[] = {
 constexpr int WindowWidth = 7440;
 constexpr int WindowHeight = 5100;
 
-// The panels are plain areas, not framed groups.
-QWidget *plainPanel(const ui::ControlDesign &design, QWidget *parent)
-{
-    if (design.kind != ControlKind::Frame)
-        return nullptr;
-    auto *panel = new QFrame(parent);
-    panel->setFrameShape(QFrame::NoFrame);
-    return panel;
-}
-
 } // namespace
 
 DupeFinderControls buildDupeFinderControls(QWidget *window)
 {
-    ui::buildControls(window, Design, plainPanel);
+    ui::buildWizardControls(window, Design);
     window->setFixedSize(ui::twipsSize(WindowWidth, WindowHeight));
-    ui::dressWizard(window);
 
     DupeFinderControls c{};
     c.headerBand = ui::control<QWidget>(window, "picHeader");

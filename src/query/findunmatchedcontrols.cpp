@@ -56,23 +56,12 @@ const ui::ControlDesign Design[] = {
 constexpr int WindowWidth = 7800;
 constexpr int WindowHeight = 5340;
 
-// The panels are plain frames: the header band and welcome panel are painted white by the dressing.
-QWidget *plainPanel(const ui::ControlDesign &design, QWidget *parent)
-{
-    if (design.kind != ControlKind::Frame)
-        return nullptr;
-    auto *panel = new QFrame(parent);
-    panel->setFrameShape(QFrame::NoFrame);
-    return panel;
-}
-
 } // namespace
 
 FindUnmatchedControls buildFindUnmatchedControls(QWidget *window)
 {
-    ui::buildControls(window, Design, plainPanel);
+    ui::buildWizardControls(window, Design);
     window->resize(ui::twipsSize(WindowWidth, WindowHeight));
-    ui::dressWizard(window);
 
     FindUnmatchedControls c{};
     c.header = ui::control<QFrame>(window, "picHeader");

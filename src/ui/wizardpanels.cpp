@@ -1,5 +1,6 @@
 #include "wizardpanels.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
@@ -69,6 +70,18 @@ void dressWizard(QWidget *window)
         if (image->objectName().startsWith(QLatin1String("imgWizard")))
             image->setPixmap(picture);
     }
+}
+
+void buildWizardControls(QWidget *window, std::span<const ControlDesign> design)
+{
+    buildControls(window, design, [](const ControlDesign &row, QWidget *parent) -> QWidget * {
+        if (row.kind != ControlKind::Frame)
+            return nullptr;
+        auto *panel = new QFrame(parent);
+        panel->setFrameShape(QFrame::NoFrame);
+        return panel;
+    });
+    dressWizard(window);
 }
 
 } // namespace ui

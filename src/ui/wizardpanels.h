@@ -1,6 +1,10 @@
 #pragma once
 
+#include "controldesign.h"
+
 #include <QPixmap>
+
+#include <span>
 
 class QWidget;
 
@@ -17,5 +21,9 @@ QPixmap wizardPicture();
 // White header band and welcome panel, a bold header line and title, word-wrapped texts, the picture in
 // every image whose name starts with imgWizard.
 void dressWizard(QWidget *window);
+
+// Builds a wizard's controls from its design table, its frames as plain panels rather than framed
+// groups, then dresses it.
+void buildWizardControls(QWidget *window, std::span<const ControlDesign> design);
 
 } // namespace ui

@@ -46,18 +46,7 @@ QList<QStringList> sheetRows(const QString &workbook, bool keepFormats = false)
     if (keepFormats)
         convert = QStringList{"--export-type=Gnumeric_stf:stf_assistant", "-O", "format=preserve separator=, eol=unix"} + convert;
     readBack("ssconvert", convert);
-    const QByteArray json = readBack("/usr/bin/python3", {"-c", "import csv, json, sys\n"
-                                                                "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))\n"
-                                                                "print(json.dumps(rows))",
-                                                          csv});
-    QList<QStringList> rows;
-    for (const QJsonValue &row : QJsonDocument::fromJson(json).array()) {
-        QStringList cells;
-        for (const QJsonValue &cell : row.toArray())
-            cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
+    return csvFileRows(csv);
 }
 
 // The names of the workbook's sheets, from the gnumeric file ssconvert makes of it.

@@ -1,5 +1,7 @@
 #include "exportvalues.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 
 namespace {
@@ -75,4 +77,21 @@ QByteArray readBack(const QString &program, const QStringList &arguments)
         << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
         << process.readAllStandardError().toStdString();
     return process.readAllStandardOutput();
+}
+
+QList<QStringList> csvFileRows(const QString &path)
+{
+    const QByteArray json = readBack("/usr/bin/python3", {"-c",
+                                                          "import csv, json, sys\n"
+                                                          "print(json.dumps(list(csv.reader(open(sys.argv[1], "
+                                                          "newline='', encoding='utf-8', errors='replace')))))",
+                                                          path});
+    QList<QStringList> rows;
+    for (const QJsonValue &row : QJsonDocument::fromJson(json).array()) {
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells << cell.toString();
+        rows << cells;
+    }
+    return rows;
 }

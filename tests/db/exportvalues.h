@@ -32,3 +32,6 @@ db::Database createExportValues(const QString &path);
 // Runs a program to read back what a writer wrote; its standard output, or a failed assertion with
 // its standard error when it cannot run or fails.
 QByteArray readBack(const QString &program, const QStringList &arguments);
+
+// The rows of a CSV file (UTF-8) as Python's csv reader parses them.
+QList<QStringList> csvFileRows(const QString &path);

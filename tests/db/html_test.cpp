@@ -112,25 +112,20 @@ TEST(HtmlExport, SsconvertReadsTheTable)
                                     "[HTML Export;DATABASE=%1;].[Values.htm] FROM [Values] WHERE [name] NOT IN ('crlf','tab');")
                          .arg(tmp.path(".")));
     readBack("ssconvert", {"-T", "Gnumeric_stf:stf_csv", tmp.path("Values.htm"), tmp.path("values.csv")});
-    const QByteArray json = readBack("/usr/bin/python3",
-                                     {"-c",
-                                      "import csv, json, sys\n"
-                                      "print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))))",
-                                      tmp.path("values.csv")});
-    const QJsonArray rows = QJsonDocument::fromJson(json).array();
+    const QList<QStringList> rows = csvFileRows(tmp.path("values.csv"));
     QList<ExportCase> cases = exportCases();
     cases.removeIf([](const ExportCase &c) { return QString(c.name) == "crlf" || QString(c.name) == "tab"; });
     ASSERT_EQ(rows.size(), cases.size() + 1);
-    EXPECT_EQ(rows[0].toArray().toVariantList(), QVariantList({"name", "text", "memo", "number", "whole"}));
+    EXPECT_EQ(rows[0], QStringList({"name", "text", "memo", "number", "whole"}));
     for (qsizetype i = 0; i < cases.size(); ++i) {
         const ExportCase &c = cases[i];
-        const QVariantList cells = rows[i + 1].toArray().toVariantList();
+        const QStringList &cells = rows[i + 1];
         ASSERT_EQ(cells.size(), 5) << c.name;
-        EXPECT_EQ(cells[0].toString(), c.name);
-        EXPECT_EQ(cells[1].toString(), c.text.toString()) << c.name;
-        EXPECT_EQ(cells[2].toString(), c.memo.toString()) << c.name;
-        EXPECT_EQ(cells[3].toString().toDouble(), c.number.toDouble()) << c.name;
-        EXPECT_EQ(cells[4].toString().toDouble(), c.whole.toDouble()) << c.name;
+        EXPECT_EQ(cells[0], c.name);
+        EXPECT_EQ(cells[1], c.text.toString()) << c.name;
+        EXPECT_EQ(cells[2], c.memo.toString()) << c.name;
+        EXPECT_EQ(cells[3].toDouble(), c.number.toDouble()) << c.name;
+        EXPECT_EQ(cells[4].toDouble(), c.whole.toDouble()) << c.name;
     }
 }
 

@@ -15,22 +15,6 @@ namespace {
 // labels and shows dates through its own rules, so its checks are looser.
 enum class Reader { Ssconvert, Wks2csv };
 
-QList<QStringList> csvRows(const QString &path)
-{
-    const QByteArray json = readBack("/usr/bin/python3",
-                                     {"-c",
-                                      "import csv, json, sys\n"
-                                      "print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))))",
-                                      path});
-    QList<QStringList> rows;
-    for (const QJsonValue &row : QJsonDocument::fromJson(json).array()) {
-        QStringList cells;
-        for (const QJsonValue &cell : row.toArray())
-            cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
-}
 
 // The sheet's rows as the reader sees them, the row of names first.
 QList<QStringList> readSheet(Reader reader, const QString &sheet)
@@ -38,10 +22,10 @@ QList<QStringList> readSheet(Reader reader, const QString &sheet)
     const QString csv = sheet + (reader == Reader::Ssconvert ? ".ss.csv" : ".wps.csv");
     if (reader == Reader::Ssconvert) {
         readBack("ssconvert", {"-T", "Gnumeric_stf:stf_csv", sheet, csv});
-        return csvRows(csv);
+        return csvFileRows(csv);
     }
     readBack("wks2csv", {"-e", "CP850", "-D", "%Y-%m-%d", "-o", csv, sheet});
-    QList<QStringList> rows = csvRows(csv);
+    QList<QStringList> rows = csvFileRows(csv);
     if (!rows.isEmpty())
         rows.removeFirst(); // wks2csv's own "Col1,Col2,..." line
     if (!rows.isEmpty() && rows.last().isEmpty())

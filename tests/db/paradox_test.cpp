@@ -42,22 +42,8 @@ QList<QStringList> ssconvertRows(const QString &table)
                       << ssconvert.readAllStandardError().toStdString();
         return {};
     }
-    const QJsonArray rows =
-        QJsonDocument::fromJson(
-            readBack("/usr/bin/python3", {"-c",
-                                          "import csv, json, sys\n"
-                                          "print(json.dumps(list(csv.reader(open(sys.argv[1], "
-                                          "newline='', encoding='utf-8', errors='replace')))))",
-                                          csv}))
-            .array();
+    const QList<QStringList> result = csvFileRows(csv);
     QFile::remove(csv);
-    QList<QStringList> result;
-    for (const QJsonValue &row : rows) {
-        QStringList cells;
-        for (const QJsonValue &cell : row.toArray())
-            cells << cell.toString();
-        result << cells;
-    }
     return result;
 }
 

@@ -24,8 +24,9 @@ TEST(SheetSerial, CountsAsTheSpreadsheetsDo)
     for (const Case &c : cases) {
         const auto serial = db::formats::sheetSerial(c.when);
         ASSERT_EQ(serial.has_value(), c.serial.has_value()) << c.when.toString(Qt::ISODate).toStdString();
-        if (serial)
+        if (serial) {
             EXPECT_DOUBLE_EQ(*serial, *c.serial) << c.when.toString(Qt::ISODate).toStdString();
+        }
     }
 }
 

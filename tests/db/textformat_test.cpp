@@ -2,9 +2,6 @@
 #include "exportvalues.h"
 #include "testutil.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -174,17 +171,12 @@ TEST(TextExport, PythonReadsBackEveryText)
     db::Database database = createExportValues(tmp.path("values.mdb"));
     database.execute(QStringLiteral("SELECT [name],[text],[memo] INTO [Text;DATABASE=%1;].[Values.txt] FROM [Values];")
                          .arg(tmp.path("out")));
-    const QByteArray json = readBack("python3", {"-c", "import csv, json, sys\n"
-                                                       "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))\n"
-                                                       "print(json.dumps(rows))",
-                                                 tmp.path("out/Values.txt")});
-    const QJsonArray rows = QJsonDocument::fromJson(json).array();
+    const QList<QStringList> rows = csvFileRows(tmp.path("out/Values.txt"));
     ASSERT_EQ(rows.size(), exportCases().size() + 1);
-    EXPECT_EQ(rows[0].toArray().toVariantList(), QVariantList({"name", "text", "memo"}));
+    EXPECT_EQ(rows[0], QStringList({"name", "text", "memo"}));
     for (qsizetype i = 0; i < exportCases().size(); ++i) {
         const ExportCase &c = exportCases()[i];
-        EXPECT_EQ(rows[i + 1].toArray().toVariantList(),
-                  QVariantList({QString::fromUtf8(c.name), c.text.toString(), c.memo.toString()}))
+        EXPECT_EQ(rows[i + 1], QStringList({QString::fromUtf8(c.name), c.text.toString(), c.memo.toString()}))
             << c.name;
     }
 }

@@ -195,10 +195,11 @@ TEST_F(XBaseExport, SsconvertReadsBackTheFieldsOfTheOlderVersions)
             EXPECT_EQ(got[2].toString(), c.text.toString()) << c.name;
             const QVariant numbers[] = {c.number, c.whole, c.money};
             for (int i = 0; i < 3; ++i) {
-                if (!numbers[i].isNull())
+                if (!numbers[i].isNull()) {
                     EXPECT_NEAR(got[3 + i].toString().toDouble(), numbers[i].toDouble(),
                                 std::abs(numbers[i].toDouble()) * 1e-15)
                         << c.name << " " << got[3 + i].toString().toStdString();
+                }
             }
             EXPECT_EQ(got[6].toString(), c.flag.isNull() ? "" : c.flag.toBool() ? "TRUE" : "FALSE") << c.name;
             EXPECT_EQ(got[7].toString().trimmed(), c.when.toDateTime().toString("yyyy/MM/dd")) << c.name;
