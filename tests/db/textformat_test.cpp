@@ -120,6 +120,8 @@ TEST_F(TextFormatTest, FaultsGiveTheClassicErrorsAndWriteNothing)
         {QStringLiteral("SELECT id INTO [Text;DATABASE=relative].[x.csv] FROM People"), Err::InvalidPath},
         {QStringLiteral("SELECT id INTO %1.[broken.csv] FROM People").arg(text), Err::TableExists},
         {QStringLiteral("SELECT id INTO %1.[sub.csv] FROM People").arg(text), Err::TableExists},
+        {QStringLiteral("SELECT id INTO %1.[../escape.csv] FROM People").arg(text), Err::InvalidName},
+        {QStringLiteral("SELECT id INTO %1.[sub.csv/x.csv] FROM People").arg(text), Err::InvalidName},
         {QStringLiteral("SELECT id INTO [Lotus 9;DATABASE=%1].[x] FROM People").arg(folder), Err::NoInstallableIsam},
         {QStringLiteral("INSERT INTO %1.[broken.csv] (a) VALUES (1)").arg(text), Err::NotSupported},
         {QStringLiteral("SELECT nosuch INTO %1.[never.csv] FROM People").arg(text), Err::ParametersExpected},

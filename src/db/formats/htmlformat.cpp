@@ -138,8 +138,7 @@ std::unique_ptr<Reader> HtmlFormat::read(const QString &, const QString &) const
 
 std::unique_ptr<Writer> HtmlFormat::write(const QString &folder, const QString &table, const QList<Column> &columns) const
 {
-    requireTargetFolder(folder);
-    return std::make_unique<HtmlWriter>(QDir(folder).filePath(fileName(table)), table, columns);
+    return std::make_unique<HtmlWriter>(tableFileIn(folder, fileName(table), table), table, columns);
 }
 
 } // namespace db::formats

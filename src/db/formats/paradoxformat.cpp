@@ -147,9 +147,7 @@ QString ParadoxFormat::filePath(const QString &folder, const QString &table)
         name[name.size() - 3] = '.';
     if (!name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
         name += QLatin1String(".db");
-    if (name.contains('/') || name.contains('\\') || name.size() == 3)
-        raise(Err::InvalidName, table);
-    return QDir(folder).filePath(name);
+    return tableFileIn(folder, name, table);
 }
 
 QString ParadoxFormat::memoPath(const QString &tablePath)
@@ -176,7 +174,6 @@ std::unique_ptr<Reader> ParadoxFormat::read(const QString &, const QString &) co
 std::unique_ptr<Writer> ParadoxFormat::write(const QString &folder, const QString &table,
                                              const QList<Column> &columns) const
 {
-    requireTargetFolder(folder);
     return std::make_unique<ParadoxWriter>(filePath(folder, table), table, m_version, columns);
 }
 

@@ -14,6 +14,15 @@ void requireTargetFolder(const QString &folder)
         raise(Err::InvalidPath, folder);
 }
 
+QString tableFileIn(const QString &folder, const QString &fileName, const QString &table)
+{
+    requireTargetFolder(folder);
+    if (fileName.trimmed().isEmpty() || fileName.startsWith(QLatin1Char('.')) || fileName.contains(QLatin1Char('/'))
+        || fileName.contains(QLatin1Char('\\')))
+        raise(Err::InvalidName, table);
+    return QDir(folder).filePath(fileName);
+}
+
 StagedFiles::StagedFiles(const QStringList &paths, const QString &table) : m_paths(paths)
 {
     for (const QString &path : paths) {

@@ -12,6 +12,10 @@ namespace db::formats {
 // absolute and an existing folder (3044 otherwise), so that a file never lands in the working folder.
 void requireTargetFolder(const QString &folder);
 
+// The path of a table's file in such a folder. The name is a file in the folder, never a path out of it:
+// one holding "/" or "\\", or starting with "." (".." among them), is refused with 3125 naming the table.
+QString tableFileIn(const QString &folder, const QString &fileName, const QString &table);
+
 // The files of one new external table: the main file first, then its companions (a memo file). Each is
 // written under a temporary name beside its target and moved into place only by commit(), companions
 // first; what was not committed is removed, so a failed export leaves nothing behind.

@@ -213,8 +213,7 @@ std::unique_ptr<Reader> TextFormat::read(const QString &folder, const QString &t
 
 std::unique_ptr<Writer> TextFormat::write(const QString &folder, const QString &table, const QList<Column> &columns) const
 {
-    requireTargetFolder(folder);
-    return std::make_unique<TextWriter>(QDir(folder).filePath(fileName(table)), table, columns);
+    return std::make_unique<TextWriter>(tableFileIn(folder, fileName(table), table), table, columns);
 }
 
 } // namespace db::formats

@@ -274,11 +274,7 @@ std::unique_ptr<Reader> XBaseFormat::read(const QString &, const QString &) cons
 
 std::unique_ptr<Writer> XBaseFormat::write(const QString &folder, const QString &table, const QList<Column> &columns) const
 {
-    requireTargetFolder(folder);
-    // A table name is a file in the folder, never a path out of it.
-    if (table.contains(QLatin1Char('/')) || table.contains(QLatin1Char('\\')) || table.trimmed().isEmpty()
-        || fileName(table).startsWith(QLatin1Char('.')))
-        raise(Err::InvalidName, table);
+    tableFileIn(folder, fileName(table), table);
     return std::make_unique<XBaseWriter>(folder, table, columns, m_version);
 }
 
