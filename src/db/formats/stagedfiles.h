@@ -13,7 +13,7 @@ namespace db::formats {
 void requireTargetFolder(const QString &folder);
 
 // The path of a table's file in such a folder. The name is a file in the folder, never a path out of it:
-// one holding "/" or "\\", or starting with "." (".." among them), is refused with 3125 naming the table.
+// one holding a slash or a backslash, or starting with "." (".." among them), is refused with 3125 naming the table.
 QString tableFileIn(const QString &folder, const QString &fileName, const QString &table);
 
 // The files of one new external table: the main file first, then its companions (a memo file). Each is
