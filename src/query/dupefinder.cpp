@@ -8,6 +8,7 @@
 #include <engine.h>
 #include <engineerror.h>
 #include <placement.h>
+#include <wizardpanels.h>
 
 #include <QLabel>
 #include <QListWidget>
@@ -233,7 +234,7 @@ void DupeFinder::finish()
     const QuerySave save = saveNamedQuery(m_master, dupeQueryName(m_source), sql);
     if (save.outcome == QuerySave::Saved) {
         c.sql->setPlainText(sql);
-        c.sql->show();
+        ui::showBeforeMessage(c.sql);
     }
     notice(this, wizardSaveMessage(save));
     close();

@@ -8,6 +8,7 @@
 #include <engine.h>
 #include <engineerror.h>
 #include <placement.h>
+#include <wizardpanels.h>
 
 #include <QFrame>
 #include <QLabel>
@@ -226,7 +227,7 @@ void FindUnmatched::finish()
         return;
     const QString sql = unmatchedSql(*m_pairing, fields);
     c.sql->setPlainText(sql);
-    c.sql->show();
+    ui::showBeforeMessage(c.sql);
     const QuerySave save =
         saveNamedQuery(m_database, unmatchedQueryName(m_pairing->firstSource, m_pairing->secondSource), sql);
     ui::Dialogs::instance().notice(this, wizardSaveMessage(save));

@@ -1,5 +1,6 @@
 #include "wizardpanels.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -70,6 +71,12 @@ void dressWizard(QWidget *window)
         if (image->objectName().startsWith(QLatin1String("imgWizard")))
             image->setPixmap(picture);
     }
+}
+
+void showBeforeMessage(QWidget *control)
+{
+    control->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void buildWizardControls(QWidget *window, std::span<const ControlDesign> design)

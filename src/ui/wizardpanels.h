@@ -22,6 +22,10 @@ QPixmap wizardPicture();
 // every image whose name starts with imgWizard.
 void dressWizard(QWidget *window);
 
+// Shows a control that appears just before a message box opens (the finished SQL text) and lets it
+// paint first: a box opened while the control's first paint is pending never gets the keyboard.
+void showBeforeMessage(QWidget *control);
+
 // Builds a wizard's controls from its design table, its frames as plain panels rather than framed
 // groups, then dresses it.
 void buildWizardControls(QWidget *window, std::span<const ControlDesign> design);
