@@ -34,7 +34,7 @@ struct CommandEntry {
 // Flip an entry when the command's window or run arrives.
 inline constexpr CommandEntry CommandTable[] = {
     {Command::Import, false, false},
-    {Command::Export, false, false},
+    {Command::Export, true, false},
     {Command::Print, false, false},
     {Command::Retrieve, true, true},
     {Command::Geocode, true, true},

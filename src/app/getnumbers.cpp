@@ -17,6 +17,7 @@
 #include <designerdialogs.h>
 #include <dupefinder.h>
 #include <findunmatched.h>
+#include <exportwizard.h>
 #include <geocoderun.h>
 #include <httptransfer.h>
 #include <pagefetcher.h>
@@ -175,6 +176,7 @@ void GetNumbers::connectControls()
     connect(c.retrieve, &QPushButton::clicked, this, &GetNumbers::retrieveClicked);
     connect(c.geocode, &QPushButton::clicked, this, &GetNumbers::geocodeClicked);
     connect(c.editPrefixes, &QPushButton::clicked, this, &GetNumbers::showPrefixEditor);
+    connect(c.exportList, &QPushButton::clicked, this, &GetNumbers::showExportWizard);
     connect(c.autoMode, &QRadioButton::clicked, this, &GetNumbers::clearRunPlace);
     connect(c.manualMode, &QRadioButton::clicked, this, &GetNumbers::clearRunPlace);
     connect(ClickFilter::install(c.busyMark), &ClickFilter::clicked, this, &GetNumbers::busyMarkClicked);
@@ -629,38 +631,6 @@ prefix::PrefixEditor *GetNumbers::prefixEditor() const
     return m_prefixEditor;
 }
 
-void GetNumbers::showSimpleQuery()
-{
-    if (m_simpleQuery) {
-        m_simpleQuery->show();
-        m_simpleQuery->raise();
-        return;
-    }
-    query::SimpleQueryOwner owner{[this] {
-        refreshListTable();
-        readPrefixTable();
-    }};
-    m_simpleQuery = new query::SimpleQuery(masterPath(), std::move(owner), this);
-    m_simpleQuery->show();
-    m_simpleQuery->load();
-}
-
-query::SimpleQuery *GetNumbers::simpleQuery() const
-{
-    return m_simpleQuery;
-}
-
-void GetNumbers::showAdvancedQuery()
-{
-    if (!m_advancedQuery) {
-        m_advancedQuery = new query::AdvancedQuery(m_folder.path(), masterPath(), nullptr, this);
-        m_advancedQuery->ownDialogs(std::make_unique<query::DesignerWindows>(*m_advancedQuery, m_advancedQuery));
-        m_advancedQuery->load();
-    }
-    m_advancedQuery->show();
-    m_advancedQuery->raise();
-}
-
 namespace {
 
 // Shows the wizard, made and loaded first when it is not open.
@@ -677,6 +647,43 @@ void showWizard(QPointer<Wizard> &wizard, const QString &masterPath, QWidget *ma
 
 } // namespace
 
+void GetNumbers::showSimpleQuery()
+{
+    if (m_simpleQuery) {
+        m_simpleQuery->show();
+        m_simpleQuery->raise();
+        return;
+    }
+    query::SimpleQueryOwner owner{[this] {
+        refreshListTable();
+        readPrefixTable();
+    }};
+    m_simpleQuery = new query::SimpleQuery(masterPath(), std::move(owner), this);
+    connect(m_simpleQuery, &query::SimpleQuery::exportChosen, this, &GetNumbers::showExportWizard);
+    m_simpleQuery->show();
+    m_simpleQuery->load();
+}
+
+query::SimpleQuery *GetNumbers::simpleQuery() const
+{
+    return m_simpleQuery;
+}
+
+void GetNumbers::showAdvancedQuery()
+{
+    if (!m_advancedQuery) {
+        m_advancedQuery = new query::AdvancedQuery(m_folder.path(), masterPath(), nullptr, this);
+        m_advancedQuery->ownDialogs(std::make_unique<query::DesignerWindows>(*m_advancedQuery, m_advancedQuery));
+        // The designer opens the wizard where it stands.
+        connect(m_advancedQuery, &query::AdvancedQuery::exportChosen, this, [this] {
+            showWizard(m_exportWizard, masterPath(), this);
+        });
+        m_advancedQuery->load();
+    }
+    m_advancedQuery->show();
+    m_advancedQuery->raise();
+}
+
 void GetNumbers::showDupeFinder()
 {
     showWizard(m_dupeFinder, masterPath(), this);
@@ -685,6 +692,18 @@ void GetNumbers::showDupeFinder()
 void GetNumbers::showFindUnmatched()
 {
     showWizard(m_findUnmatched, masterPath(), this);
+}
+
+void GetNumbers::showExportWizard()
+{
+    if (m_exportWizard)
+        m_exportWizard->restart();
+    showWizard(m_exportWizard, masterPath(), this);
+}
+
+transfer::ExportWizard *GetNumbers::exportWizard() const
+{
+    return m_exportWizard;
 }
 
 query::AdvancedQuery *GetNumbers::advancedQuery() const

@@ -38,6 +38,10 @@ class FindUnmatched;
 class SimpleQuery;
 }
 
+namespace transfer {
+class ExportWizard;
+}
+
 namespace app {
 
 class HelpWindow;
@@ -112,6 +116,9 @@ public:
     // Tools > "Dupe Finder" and "Find Unmatch": the two query wizards, raised when open.
     void showDupeFinder();
     void showFindUnmatched();
+    // "Export" and File > "Export. . .": the export wizard at its first step.
+    void showExportWizard();
+    transfer::ExportWizard *exportWizard() const;
     prefix::PrefixEditor *prefixEditor() const;
     query::SimpleQuery *simpleQuery() const;
     query::AdvancedQuery *advancedQuery() const;
@@ -178,6 +185,7 @@ private:
     QPointer<query::AdvancedQuery> m_advancedQuery;
     QPointer<query::DupeFinder> m_dupeFinder;
     QPointer<query::FindUnmatched> m_findUnmatched;
+    QPointer<transfer::ExportWizard> m_exportWizard;
     BuiltinSite m_site;
     QString m_geocoderUrl;
     retrieval::HttpTransfer *m_transfer;

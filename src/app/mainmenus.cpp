@@ -24,7 +24,7 @@ void GetNumbers::buildMenus()
 {
     static const MenuEntry Entries[] = {
         {"&File", "Import. . .", "mnuImport", Command::Import, nullptr},
-        {"&File", "Export. . .", "mnuExport", Command::Export, nullptr},
+        {"&File", "Export. . .", "mnuExport", Command::Export, &GetNumbers::showExportWizard},
         {"&File", "Preferences", "mnuPreferences", std::nullopt, &GetNumbers::showPreferences},
         {"&File", "Quit", "mnuQuit", std::nullopt, &GetNumbers::quit},
         {"&Edit", "Simple Query. . .", "mnuSimpleQuery", Command::SimpleQuery, &GetNumbers::showSimpleQuery},

@@ -9,8 +9,11 @@ ConnectText parseConnectText(const QString &text)
 {
     ConnectText parsed;
     const QStringList parts = text.split(';');
-    parsed.format = parts.value(0).trimmed();
-    for (qsizetype i = 1; i < parts.size(); ++i) {
+    // No format name holds '=': "DATABASE=path;" names an engine file without the leading ';'.
+    const bool formatGiven = !parts.value(0).contains('=');
+    if (formatGiven)
+        parsed.format = parts.value(0).trimmed();
+    for (qsizetype i = formatGiven ? 1 : 0; i < parts.size(); ++i) {
         const QString &part = parts[i];
         if (part.trimmed().isEmpty())
             continue;

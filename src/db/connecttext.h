@@ -7,7 +7,8 @@
 namespace db {
 
 // A connect text such as ";pwd=secret", "dBase III;" or "Text;DATABASE=/data;". The part before the first
-// ';' names an installable format (empty for the engine's own files); the rest are key=value pairs.
+// ';' names an installable format (empty for the engine's own files, and absent when the text starts
+// with a pair, as "DATABASE=path;" does); the rest are key=value pairs.
 // A value ends at the next ';' and no quoting escapes it, so a password holding one cannot be carried in
 // a connect text: it goes to the engine whole only as the password argument of Workspace::openDatabase.
 struct ConnectText {

@@ -3,6 +3,7 @@
 #include "attachedfiles.h"
 #include "catalogue.h"
 #include "connecttext.h"
+#include "engine.h"
 #include "formats/format.h"
 #include "valuecodec.h"
 
@@ -11,6 +12,7 @@
 #include "sql/parser.h"
 #include "sqlentry.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace db {
@@ -146,17 +148,15 @@ qint64 selectInto(const FileRef &file, const SqlPlan &plan)
     }
 }
 
-// SELECT ... INTO [;DATABASE=path;].[T]: the table is made in the other file through its own catalogue,
-// then filled over an attachment; if filling fails the new table is dropped again.
-qint64 selectIntoOtherFile(const FileRef &file, const SqlPlan &plan)
+// Fills the table T in the engine file at path (made beforehand when missing): the table is made through
+// the file's own catalogue, then filled over an attachment; if filling fails the new table is dropped again.
+qint64 fillEngineFile(const FileRef &file, const SqlPlan &plan, const QString &path, const QString &password,
+                      bool createFile)
 {
     const sql::Target &target = *plan.into;
-    const ConnectText connect = parseConnectText(target.external);
-    if (!connect.format.isEmpty())
-        return writeToFormat(file, plan, connect);
-    const QString path = connect.value(QStringLiteral("DATABASE"));
     FileRef other;
-    other.file = FileState::open(path, FileState::Access::Shared, true, connect.value(QStringLiteral("pwd")));
+    other.file = createFile ? FileState::create(path, GeneralLocale, password)
+                            : FileState::open(path, FileState::Access::Shared, true, password);
     struct Release {
         FileRef &ref;
         ~Release() { ref.file->release(FileState::Access::Shared); }
@@ -178,6 +178,34 @@ qint64 selectIntoOtherFile(const FileRef &file, const SqlPlan &plan)
             other.catalogue().dropTable(target.name);
         } catch (...) {
         }
+        throw;
+    }
+}
+
+void removeEngineFile(const QString &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// SELECT ... INTO [;DATABASE=path;].[T] or [DATABASE=path;].[T]: an engine file, made when missing and
+// removed again when the statement fails, so a failed export leaves no empty file behind.
+qint64 selectIntoOtherFile(const FileRef &file, const SqlPlan &plan)
+{
+    const ConnectText connect = parseConnectText(plan.into->external);
+    if (!connect.format.isEmpty())
+        return writeToFormat(file, plan, connect);
+    const QString path = connect.value(QStringLiteral("DATABASE"));
+    const QString password = connect.value(QStringLiteral("pwd"));
+    if (QFileInfo::exists(path))
+        return fillEngineFile(file, plan, path, password, false);
+    // A new file never lands in the working folder.
+    if (path.trimmed().isEmpty() || QFileInfo(path).isRelative())
+        raise(Err::InvalidPath, path);
+    try {
+        return fillEngineFile(file, plan, path, password, true);
+    } catch (...) {
+        removeEngineFile(path);
         throw;
     }
 }

@@ -101,6 +101,7 @@ AdvancedQuery::AdvancedQuery(const QString &programFolder, const QString &master
     connect(c.append, &QPushButton::clicked, this, &AdvancedQuery::showAppend);
     connect(c.buildField, &QPushButton::clicked, this, &AdvancedQuery::buildField);
     connect(c.addJoin, &QPushButton::clicked, this, &AdvancedQuery::addJoin);
+    connect(c.exportFile, &QPushButton::clicked, this, &AdvancedQuery::exportChosen);
     connect(c.close, &QPushButton::clicked, this, &QWidget::close);
     ui::DataGrid *grid = c.grid;
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid,

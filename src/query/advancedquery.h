@@ -49,6 +49,10 @@ public:
     QStringList tickedTables() const override;
     void reloadTables(const QStringList &retick, const QString &caption) override;
 
+signals:
+    // "Export to file": the owner opens the export wizard.
+    void exportChosen();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -96,7 +96,6 @@ AdvancedQueryControls buildAdvancedQueryControls(QWidget *window)
     c.link = ui::control<ui::URLLink>(window, "URLLink1");
 
     c.designView->setChecked(true);
-    c.exportFile->setEnabled(false); // the export wizard is not part of the program yet
     c.grid->setDataSource(c.data);
     return c;
 }

@@ -84,6 +84,7 @@ SimpleQuery::SimpleQuery(const QString &masterPath, SimpleQueryOwner owner, QWid
     connect(c.testQuery, &QPushButton::clicked, this, &SimpleQuery::testQuery);
     connect(c.buildTable, &QPushButton::clicked, this, &SimpleQuery::buildTable);
     connect(c.clearDatabase, &QPushButton::clicked, this, &SimpleQuery::clearDatabase);
+    connect(c.exportTable, &QPushButton::clicked, this, &SimpleQuery::exportChosen);
     connect(c.close, &QPushButton::clicked, this, &QWidget::close);
 }
 

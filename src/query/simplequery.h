@@ -35,6 +35,10 @@ public:
     // pointer itself.
     void load();
 
+signals:
+    // "Export . . .": the owner opens the export wizard at its first step.
+    void exportChosen();
+
 private:
     db::Database openMaster() const;
     Boxes ticks() const;

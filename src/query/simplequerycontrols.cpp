@@ -86,7 +86,6 @@ SimpleQueryControls buildSimpleQueryControls(QWidget *window)
     c.grid = ui::control<ui::DataGrid>(window, "DBGrid1");
 
     c.testCustomQuery->setEnabled(false); // until the custom query is edited
-    c.exportTable->setEnabled(false);     // the export wizard is not part of the program yet
     c.grid->setDataSource(c.data);
     return c;
 }
