@@ -28,7 +28,7 @@ const QString PathRefused =
     QStringLiteral("The file name cannot hold \";\" or \"]\".  Please choose another folder or file name.");
 
 // When Next may be pressed on a step.
-enum class NextWhen { Never, FieldsChosen, TypeChosen, FileNamed };
+enum class NextWhen { SourceChosen, FieldsChosen, TypeChosen, FileNamed };
 
 struct StepLook {
     const char *header; // nullptr: the header band is hidden
@@ -40,7 +40,7 @@ struct StepLook {
 
 // Step 4, the export itself, is shown by runExport.
 const StepLook Steps[] = {
-    {nullptr, nullptr, &ExportWizardControls::welcomePanel, "Next>>", NextWhen::Never},
+    {nullptr, nullptr, &ExportWizardControls::welcomePanel, "Next>>", NextWhen::SourceChosen},
     {"Select the fields you would like to export.",
      "Export wizard needs to know what fields you would like to export. Select the fields from the list on "
      "the left that you want to export. Hold in shift to select a group of fields, or control to add to "
@@ -183,8 +183,9 @@ bool ExportWizard::nextAllowed() const
     if (m_step.value() >= ExportStep)
         return !c.fileName->text().isEmpty();
     switch (Steps[m_step.value()].nextWhen) {
-    case NextWhen::Never:
-        return false;
+    case NextWhen::SourceChosen:
+        // Showing the welcome step clears the choice: the source must be chosen again.
+        return !m_source.isEmpty() && !c.sources->selectedItems().isEmpty();
     case NextWhen::FieldsChosen:
         return c.chosen->count() > 0;
     case NextWhen::TypeChosen:
