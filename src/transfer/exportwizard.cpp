@@ -191,7 +191,7 @@ bool ExportWizard::nextAllowed() const
     case NextWhen::TypeChosen:
         return !c.types->selectedItems().isEmpty();
     case NextWhen::FileNamed:
-        return !c.fileName->text().isEmpty();
+        return m_type && !c.fileName->text().isEmpty();
     }
     return false;
 }
@@ -238,9 +238,10 @@ void ExportWizard::moveFields(bool toExport, bool all)
 void ExportWizard::typeChosen()
 {
     const ExportWizardControls &c = m_controls;
-    const int row = c.types->currentRow();
-    if (c.types->selectedItems().isEmpty() || row < 0)
+    const QList<QListWidgetItem *> selected = c.types->selectedItems();
+    if (selected.isEmpty())
         return;
+    const int row = c.types->row(selected.first());
     // Another type addresses its target differently: the file must be browsed for again.
     c.fileName->clear();
     m_type = &exportTypes()[row];
