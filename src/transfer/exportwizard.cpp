@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <initializer_list>
 #include <iterator>
 
 namespace transfer {
@@ -78,6 +79,12 @@ void moveEntries(QListWidget *from, QListWidget *to, bool all)
             ++r;
         }
     }
+}
+
+void setShown(std::initializer_list<QWidget *> controls, bool shown)
+{
+    for (QWidget *control : controls)
+        control->setVisible(shown);
 }
 
 void setResultLook(QLabel *detail, bool failed)
@@ -154,12 +161,8 @@ void ExportWizard::showStep()
         c.explanation->setText(QLatin1String(look.explanation));
     }
     if (m_step.value() == 0) {
-        for (QWidget *result : {static_cast<QWidget *>(c.status), static_cast<QWidget *>(c.detail),
-                                static_cast<QWidget *>(c.progress)})
-            result->hide();
-        for (QWidget *welcome : {static_cast<QWidget *>(c.title), static_cast<QWidget *>(c.welcome),
-                                 static_cast<QWidget *>(c.prompt), static_cast<QWidget *>(c.sources)})
-            welcome->show();
+        setShown({c.status, c.detail, c.progress}, false);
+        setShown({c.title, c.welcome, c.prompt, c.sources}, true);
         const QSignalBlocker quiet(c.sources);
         c.sources->clearSelection();
         c.sources->setCurrentItem(nullptr);
@@ -291,16 +294,10 @@ void ExportWizard::runExport()
 {
     const ExportWizardControls &c = m_controls;
     c.next->setText(QStringLiteral("Close"));
-    for (QWidget *hidden : {c.headerBand, c.fieldPanel, c.typePanel, c.filePanel})
-        hidden->hide();
-    for (QWidget *hidden : {static_cast<QWidget *>(c.title), static_cast<QWidget *>(c.welcome),
-                            static_cast<QWidget *>(c.prompt), static_cast<QWidget *>(c.sources)})
-        hidden->hide();
+    setShown({c.headerBand, c.fieldPanel, c.typePanel, c.filePanel}, false);
+    setShown({c.title, c.welcome, c.prompt, c.sources}, false);
     c.previous->setEnabled(false);
-    c.welcomePanel->show();
-    for (QWidget *result : {static_cast<QWidget *>(c.status), static_cast<QWidget *>(c.detail),
-                            static_cast<QWidget *>(c.progress)})
-        result->show();
+    setShown({c.welcomePanel, c.status, c.detail, c.progress}, true);
     updateNext();
     c.detail->setText(QStringLiteral("Creating Table"));
     c.progress->setRange(0, 2);

@@ -485,11 +485,14 @@ TEST_F(ExportWizardTest, AFailedExportShowsTheEngineTextInRedAndLeavesNoFile)
         {"Delimited ASCII Text", "list.txt", nullptr},
         // A folder gone since Browse.
         {"dBASE IV", "gone/list.dbf", nullptr},
+        // A folder where the file would go.
+        {"HTML", "page.htm", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
         QTemporaryDir out;
         QDir(out.path()).mkdir("gone");
+        QDir(out.path()).mkdir("phonebook.htm");
         QFile existing(QDir(out.path()).filePath("phonebook.txt"));
         ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
         existing.write("kept");
@@ -508,7 +511,8 @@ TEST_F(ExportWizardTest, AFailedExportShowsTheEngineTextInRedAndLeavesNoFile)
         EXPECT_TRUE(control<QLabel>("Label9")->font().bold());
         EXPECT_EQ(control<QLabel>("Label9")->palette().color(QPalette::WindowText), QColor(Qt::red));
         EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-                  QStringList({"phonebook.txt"}));
+                  QStringList({"phonebook.htm", "phonebook.txt"}));
+        EXPECT_TRUE(QDir(QDir(out.path()).filePath("phonebook.htm")).isEmpty());
         ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
         EXPECT_EQ(existing.readAll(), QByteArray("kept"));
         existing.close();
