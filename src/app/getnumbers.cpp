@@ -701,11 +701,6 @@ void GetNumbers::showExportWizard()
     showWizard(m_exportWizard, masterPath(), this);
 }
 
-transfer::ExportWizard *GetNumbers::exportWizard() const
-{
-    return m_exportWizard;
-}
-
 query::AdvancedQuery *GetNumbers::advancedQuery() const
 {
     return m_advancedQuery;

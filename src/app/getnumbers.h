@@ -118,7 +118,6 @@ public:
     void showFindUnmatched();
     // "Export" and File > "Export. . .": the export wizard at its first step.
     void showExportWizard();
-    transfer::ExportWizard *exportWizard() const;
     prefix::PrefixEditor *prefixEditor() const;
     query::SimpleQuery *simpleQuery() const;
     query::AdvancedQuery *advancedQuery() const;

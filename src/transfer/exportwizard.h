@@ -26,8 +26,6 @@ public:
     // Back to the welcome step, as the main window and the simple query open it.
     void restart();
 
-    int step() const { return m_step.value(); }
-
 private:
     void showStep();
     bool nextAllowed() const;
