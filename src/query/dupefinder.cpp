@@ -62,17 +62,6 @@ void setEntries(QListWidget *list, const QStringList &texts)
     list->addItems(texts);
 }
 
-// Moves the selected entries (or all) to the end of the other list, in their order.
-void moveEntries(QListWidget *from, QListWidget *to, bool all)
-{
-    for (int r = 0; r < from->count();) {
-        if (all || from->item(r)->isSelected())
-            to->addItem(from->takeItem(r));
-        else
-            ++r;
-    }
-}
-
 // Moves one field to the end of the other list. Nothing is left selected: a second press moves nothing.
 void moveField(QListWidget *from, QListWidgetItem *field, QListWidget *to)
 {
@@ -102,10 +91,10 @@ DupeFinder::DupeFinder(const QString &masterPath, QWidget *mainWindow)
     connect(c.sources, &QListWidget::itemSelectionChanged, this, &DupeFinder::sourceChosen);
     connect(c.addDuplicate, &QPushButton::clicked, this, &DupeFinder::addDuplicate);
     connect(c.removeDuplicate, &QPushButton::clicked, this, &DupeFinder::removeDuplicate);
-    connect(c.addChosen, &QPushButton::clicked, this, [c] { moveEntries(c.offered, c.chosen, false); });
-    connect(c.removeChosen, &QPushButton::clicked, this, [c] { moveEntries(c.chosen, c.offered, false); });
-    connect(c.addAll, &QPushButton::clicked, this, [c] { moveEntries(c.offered, c.chosen, true); });
-    connect(c.removeAll, &QPushButton::clicked, this, [c] { moveEntries(c.chosen, c.offered, true); });
+    connect(c.addChosen, &QPushButton::clicked, this, [c] { ui::moveListEntries(c.offered, c.chosen, false); });
+    connect(c.removeChosen, &QPushButton::clicked, this, [c] { ui::moveListEntries(c.chosen, c.offered, false); });
+    connect(c.addAll, &QPushButton::clicked, this, [c] { ui::moveListEntries(c.offered, c.chosen, true); });
+    connect(c.removeAll, &QPushButton::clicked, this, [c] { ui::moveListEntries(c.chosen, c.offered, true); });
     connect(c.next, &QPushButton::clicked, this, &DupeFinder::next);
     connect(c.previous, &QPushButton::clicked, this, &DupeFinder::previous);
     connect(c.cancel, &QPushButton::clicked, this, &QWidget::close);

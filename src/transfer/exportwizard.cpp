@@ -7,6 +7,8 @@
 #include <engineerror.h>
 #include <placement.h>
 #include <waitcursor.h>
+#include <widgetitems.h>
+#include <wizardpanels.h>
 #include <wizardsources.h>
 
 #include <QApplication>
@@ -58,28 +60,6 @@ const StepLook Steps[] = {
      &ExportWizardControls::filePanel, "Finish", NextWhen::FileNamed},
 };
 constexpr int ExportStep = int(std::size(Steps));
-
-QStringList entries(const QListWidget *list)
-{
-    QStringList texts;
-    for (int r = 0; r < list->count(); ++r)
-        texts << list->item(r)->text();
-    return texts;
-}
-
-// Moves the selected entries (or all), top to bottom, to the end of the other list.
-void moveEntries(QListWidget *from, QListWidget *to, bool all)
-{
-    for (int r = 0; r < from->count();) {
-        if (all || from->item(r)->isSelected()) {
-            QListWidgetItem *item = from->takeItem(r);
-            item->setSelected(false);
-            to->addItem(item);
-        } else {
-            ++r;
-        }
-    }
-}
 
 void setShown(std::initializer_list<QWidget *> controls, bool shown)
 {
@@ -232,9 +212,9 @@ void ExportWizard::moveFields(bool toExport, bool all)
 {
     const ExportWizardControls &c = m_controls;
     if (toExport)
-        moveEntries(c.offered, c.chosen, all);
+        ui::moveListEntries(c.offered, c.chosen, all);
     else
-        moveEntries(c.chosen, c.offered, all);
+        ui::moveListEntries(c.chosen, c.offered, all);
     c.next->setEnabled(c.chosen->count() > 0);
 }
 
@@ -304,7 +284,7 @@ void ExportWizard::runExport()
     c.progress->setValue(0);
     repaint();
 
-    const QString sql = exportStatement(m_source, entries(c.chosen), *m_type, m_targetPath);
+    const QString sql = exportStatement(m_source, ui::itemTexts(c.chosen), *m_type, m_targetPath);
     setResultLook(c.detail, false);
     c.status->setText(QStringLiteral("Please wait exporting data"));
     c.progress->setValue(1);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
@@ -77,6 +78,19 @@ void showBeforeMessage(QWidget *control)
 {
     control->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void moveListEntries(QListWidget *from, QListWidget *to, bool all)
+{
+    for (int r = 0; r < from->count();) {
+        if (all || from->item(r)->isSelected()) {
+            QListWidgetItem *item = from->takeItem(r);
+            item->setSelected(false);
+            to->addItem(item);
+        } else {
+            ++r;
+        }
+    }
 }
 
 void buildWizardControls(QWidget *window, std::span<const ControlDesign> design)

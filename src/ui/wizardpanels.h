@@ -6,6 +6,7 @@
 
 #include <span>
 
+class QListWidget;
 class QWidget;
 
 namespace ui {
@@ -25,6 +26,10 @@ void dressWizard(QWidget *window);
 // Shows a control that appears just before a message box opens (the finished SQL text) and lets it
 // paint first: a box opened while the control's first paint is pending never gets the keyboard.
 void showBeforeMessage(QWidget *control);
+
+// Moves the selected entries of a list (or all of them), top to bottom, to the end of the other list,
+// where they arrive unselected.
+void moveListEntries(QListWidget *from, QListWidget *to, bool all);
 
 // Builds a wizard's controls from its design table, its frames as plain panels rather than framed
 // groups, then dresses it.

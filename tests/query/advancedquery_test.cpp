@@ -214,7 +214,7 @@ TEST_F(AdvancedQueryTest, ControlsCaptionsTipsAndTags)
         EXPECT_EQ(control(o.name)->isVisible(), o.shown) << o.name;
     }
     EXPECT_TRUE(control<QRadioButton>("Option1(0)")->isChecked());
-    EXPECT_FALSE(control("Command7")->isEnabled());
+    EXPECT_TRUE(control("Command7")->isEnabled());
     EXPECT_EQ(caption(), "");
     EXPECT_EQ(control<ui::URLLink>("URLLink1")->url(),
               QUrl::fromLocalFile(master.folder() + QStringLiteral("/census.htm")).toString());

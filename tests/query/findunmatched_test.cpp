@@ -270,8 +270,9 @@ TEST_F(FindUnmatchedTest, ATakenOrRefusedNameWritesNothing)
             EXPECT_EQ(savedNames(), before + QStringList{name});
         } else {
             EXPECT_EQ(savedNames(), before) << name.toStdString();
-            if (!earlier.isEmpty())
+            if (!earlier.isEmpty()) {
                 EXPECT_EQ(master.open().queryDefs().item(name).sql(), earlier);
+            }
         }
     }
 }

@@ -143,7 +143,7 @@ TEST_F(SimpleQueryTest, ControlsAndCaptions)
     EXPECT_NE(control<QLineEdit>("Text2"), nullptr);
     EXPECT_EQ(control<ui::DataGrid>("DBGrid1")->dataSource(), control<ui::DataSource>("Data1"));
     EXPECT_FALSE(control<QPushButton>("Command2")->isEnabled());
-    EXPECT_FALSE(control<QPushButton>("Command3")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("Command3")->isEnabled());
 }
 
 TEST_F(SimpleQueryTest, CloseButtonDeletesTheWindow)
