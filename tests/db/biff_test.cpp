@@ -49,23 +49,6 @@ QList<QStringList> sheetRows(const QString &workbook, bool keepFormats = false)
     return csvFileRows(csv);
 }
 
-// The names of the workbook's sheets, from the gnumeric file ssconvert makes of it.
-QStringList sheetNames(const QString &workbook)
-{
-    QTemporaryDir scratch;
-    const QString converted = scratch.filePath("book.gnumeric");
-    readBack("ssconvert", {workbook, converted});
-    const QByteArray json = readBack("/usr/bin/python3", {"-c", "import gzip, json, sys, xml.etree.ElementTree as ET\n"
-                                                                "root = ET.parse(gzip.open(sys.argv[1]))\n"
-                                                                "ns = {'gnm': 'http://www.gnumeric.org/v10.dtd'}\n"
-                                                                "print(json.dumps([s.text for s in root.findall('.//gnm:SheetName', ns)]))",
-                                                          converted});
-    QStringList names;
-    for (const QJsonValue &name : QJsonDocument::fromJson(json).array())
-        names << name.toString();
-    return names;
-}
-
 QString shownDate(const QVariant &when, bool gnumericForm)
 {
     if (when.isNull())

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -94,4 +95,20 @@ QList<QStringList> csvFileRows(const QString &path)
         rows << cells;
     }
     return rows;
+}
+
+QStringList sheetNames(const QString &workbook)
+{
+    QTemporaryDir scratch;
+    const QString converted = scratch.filePath("book.gnumeric");
+    readBack("ssconvert", {workbook, converted});
+    const QByteArray json = readBack("/usr/bin/python3", {"-c", "import gzip, json, sys, xml.etree.ElementTree as ET\n"
+                                                                "root = ET.parse(gzip.open(sys.argv[1]))\n"
+                                                                "ns = {'gnm': 'http://www.gnumeric.org/v10.dtd'}\n"
+                                                                "print(json.dumps([s.text for s in root.findall('.//gnm:SheetName', ns)]))",
+                                                          converted});
+    QStringList names;
+    for (const QJsonValue &name : QJsonDocument::fromJson(json).array())
+        names << name.toString();
+    return names;
 }

@@ -35,3 +35,6 @@ QByteArray readBack(const QString &program, const QStringList &arguments);
 
 // The rows of a CSV file (UTF-8) as Python's csv reader parses them.
 QList<QStringList> csvFileRows(const QString &path);
+
+// The names of a workbook's sheets, from the gnumeric file ssconvert makes of it.
+QStringList sheetNames(const QString &workbook);

@@ -72,20 +72,6 @@ QStringList jsonTexts(const QJsonValue &value)
     return texts;
 }
 
-// The names of a workbook's sheets, from the gnumeric file ssconvert makes of it.
-QStringList sheetNames(const QString &workbook)
-{
-    QTemporaryDir scratch;
-    const QString converted = scratch.filePath("book.gnumeric");
-    readBack("ssconvert", {workbook, converted});
-    const QByteArray json = readBack("/usr/bin/python3", {"-c", "import gzip, json, sys, xml.etree.ElementTree as ET\n"
-                                                                "root = ET.parse(gzip.open(sys.argv[1]))\n"
-                                                                "ns = {'gnm': 'http://www.gnumeric.org/v10.dtd'}\n"
-                                                                "print(json.dumps([s.text for s in root.findall('.//gnm:SheetName', ns)]))",
-                                                          converted});
-    return jsonTexts(QJsonDocument::fromJson(json).array());
-}
-
 QList<QStringList> sheetRows(const QString &workbook)
 {
     QTemporaryDir scratch;
