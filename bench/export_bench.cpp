@@ -50,9 +50,10 @@ void prepare(const QString &folder, qint64 rows)
     bench::fillListTable(database, schema::ListTable, pool, rows);
     bench::createListTable(database, Sample);
     bench::fillListTable(database, Sample, pool, std::min(rows, SampleRows));
+    std::printf("prepared %lld rows and a sample of %lld in %s\n",
+                static_cast<long long>(database.countRows(schema::ListTable)),
+                static_cast<long long>(database.countRows(Sample)), qPrintable(master));
     database.close();
-    std::printf("prepared %lld rows and a sample of %lld in %s\n", static_cast<long long>(rows),
-                static_cast<long long>(std::min(rows, SampleRows)), qPrintable(master));
 }
 
 const transfer::ExportType &typeNamed(const char *name)
