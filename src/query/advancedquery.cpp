@@ -7,6 +7,7 @@
 
 #include <checklist.h>
 #include <columnfit.h>
+#include <controlsignals.h>
 #include <datagrid.h>
 #include <datasource.h>
 #include <dialogs.h>
@@ -110,9 +111,7 @@ AdvancedQuery::AdvancedQuery(const QString &programFolder, const QString &master
 
 AdvancedQuery::~AdvancedQuery()
 {
-    // Controls going away must not reach handlers of a window already half gone.
-    for (QObject *child : findChildren<QObject *>())
-        disconnect(child, nullptr, this, nullptr);
+    ui::disconnectControls(this);
 }
 
 db::Database AdvancedQuery::openMaster() const

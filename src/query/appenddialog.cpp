@@ -4,6 +4,7 @@
 #include "designerhost.h"
 #include "simplequerytext.h"
 
+#include <controlsignals.h>
 #include <dialogs.h>
 #include <engine.h>
 #include <engineerror.h>
@@ -88,9 +89,7 @@ AppendDialog::AppendDialog(DesignerHost &host, QWidget *parent) : QWidget(parent
 
 AppendDialog::~AppendDialog()
 {
-    // Controls going away must not reach handlers of a window already half gone.
-    for (QObject *child : findChildren<QObject *>())
-        disconnect(child, nullptr, this, nullptr);
+    ui::disconnectControls(this);
 }
 
 bool AppendDialog::load()

@@ -5,6 +5,7 @@
 #include "expressionedit.h"
 #include "keypad.h"
 
+#include <controlsignals.h>
 #include <database.h>
 #include <dialogs.h>
 #include <engine.h>
@@ -79,9 +80,7 @@ CalculatedField::CalculatedField(DesignerHost &host, QWidget *parent)
 
 CalculatedField::~CalculatedField()
 {
-    // Controls going away must not reach handlers of a window already half gone.
-    for (QObject *child : findChildren<QObject *>())
-        disconnect(child, nullptr, this, nullptr);
+    ui::disconnectControls(this);
 }
 
 void CalculatedField::setTables(const QStringList &tables)

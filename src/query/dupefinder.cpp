@@ -4,6 +4,7 @@
 #include "savedquery.h"
 #include "wizardsources.h"
 
+#include <controlsignals.h>
 #include <dialogs.h>
 #include <engine.h>
 #include <engineerror.h>
@@ -102,19 +103,12 @@ DupeFinder::DupeFinder(const QString &masterPath, QWidget *mainWindow)
 
 DupeFinder::~DupeFinder()
 {
-    // Lists emptied as the window goes must not reach handlers of a window already half gone.
-    for (QObject *child : findChildren<QObject *>())
-        disconnect(child, nullptr, this, nullptr);
+    ui::disconnectControls(this);
 }
 
 void DupeFinder::load()
 {
-    try {
-        m_master = db::Engine::instance().defaultWorkspace().openDatabase(m_masterPath);
-        m_controls.sources->addItems(wizardSourceNames(m_master));
-    } catch (const db::EngineError &error) {
-        notice(this, error.description());
-    }
+    m_master = openWizardSources(m_masterPath, m_controls.sources, this);
     m_step.reset();
     showStep();
 }

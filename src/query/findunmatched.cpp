@@ -4,6 +4,7 @@
 #include "wizardsources.h"
 
 #include <checklist.h>
+#include <controlsignals.h>
 #include <dialogs.h>
 #include <engine.h>
 #include <engineerror.h>
@@ -78,19 +79,12 @@ FindUnmatched::FindUnmatched(const QString &masterPath, QWidget *mainWindow)
 
 FindUnmatched::~FindUnmatched()
 {
-    // Lists emptied as they go must not reach handlers of a window already half gone.
-    for (QObject *child : findChildren<QObject *>())
-        disconnect(child, nullptr, this, nullptr);
+    ui::disconnectControls(this);
 }
 
 void FindUnmatched::load()
 {
-    try {
-        m_database = db::Engine::instance().defaultWorkspace().openDatabase(m_masterPath);
-        m_controls.firstSources->addItems(wizardSourceNames(m_database));
-    } catch (const db::EngineError &error) {
-        ui::Dialogs::instance().notice(this, error.description());
-    }
+    m_database = openWizardSources(m_masterPath, m_controls.firstSources, this);
     m_step.reset();
     showStep();
 }

@@ -3,6 +3,7 @@
 #include "designerhost.h"
 #include "jointext.h"
 
+#include <controlsignals.h>
 #include <database.h>
 #include <dialogs.h>
 #include <engine.h>
@@ -55,9 +56,7 @@ JoinDialog::JoinDialog(DesignerHost &host, QWidget *parent) : QWidget(parent, Qt
 
 JoinDialog::~JoinDialog()
 {
-    // Controls going away must not reach handlers of a window already half gone.
-    for (QObject *child : findChildren<QObject *>())
-        disconnect(child, nullptr, this, nullptr);
+    ui::disconnectControls(this);
 }
 
 void JoinDialog::setTables(const QStringList &tables)

@@ -2,6 +2,7 @@
 
 #include "designerhost.h"
 
+#include <controlsignals.h>
 #include <engine.h>
 #include <guarded.h>
 #include <placement.h>
@@ -27,9 +28,7 @@ RemovalWarning::RemovalWarning(DesignerHost &host, QWidget *parent)
 
 RemovalWarning::~RemovalWarning()
 {
-    // Controls going away must not reach handlers of a window already half gone.
-    for (QObject *child : findChildren<QObject *>())
-        disconnect(child, nullptr, this, nullptr);
+    ui::disconnectControls(this);
 }
 
 void RemovalWarning::load()

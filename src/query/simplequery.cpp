@@ -3,6 +3,7 @@
 #include "deleterows.h"
 #include "pickerlists.h"
 
+#include <controlsignals.h>
 #include <datagrid.h>
 #include <datasource.h>
 #include <dialogs.h>
@@ -90,9 +91,7 @@ SimpleQuery::SimpleQuery(const QString &masterPath, SimpleQueryOwner owner, QWid
 
 SimpleQuery::~SimpleQuery()
 {
-    // Controls going away must not reach handlers of a window already half gone.
-    for (QObject *child : findChildren<QObject *>())
-        disconnect(child, nullptr, this, nullptr);
+    ui::disconnectControls(this);
 }
 
 db::Database SimpleQuery::openMaster() const

@@ -2,6 +2,7 @@
 
 #include "exporttypes.h"
 
+#include <controlsignals.h>
 #include <dialogs.h>
 #include <engine.h>
 #include <engineerror.h>
@@ -103,19 +104,12 @@ ExportWizard::ExportWizard(const QString &masterPath, QWidget *mainWindow)
 
 ExportWizard::~ExportWizard()
 {
-    // Lists emptied as the window goes must not reach handlers of a window already half gone.
-    for (QObject *child : findChildren<QObject *>())
-        disconnect(child, nullptr, this, nullptr);
+    ui::disconnectControls(this);
 }
 
 void ExportWizard::load()
 {
-    try {
-        m_database = db::Engine::instance().defaultWorkspace().openDatabase(m_masterPath);
-        m_controls.sources->addItems(query::wizardSourceNames(m_database));
-    } catch (const db::EngineError &error) {
-        ui::Dialogs::instance().notice(this, error.description());
-    }
+    m_database = query::openWizardSources(m_masterPath, m_controls.sources, this);
     restart();
 }
 
