@@ -110,10 +110,12 @@ qint64 writeToFormat(const FileRef &file, const SqlPlan &plan, const ConnectText
     qint64 count = 0;
     QList<QVariant> row(columns.size());
     while (rows.step()) {
-        for (int i = 0; i < columns.size(); ++i)
-            row[i] = output[i].field || output[i].type != sql::ValueType::Unknown
-                         ? readStored(rows.handle(), i, columns[i].type)
-                         : readNatural(rows.handle(), i);
+        for (int i = 0; i < columns.size(); ++i) {
+            if (output[i].field || output[i].type != sql::ValueType::Unknown)
+                readStoredInto(rows.handle(), i, columns[i].type, row[i]);
+            else
+                row[i] = readNatural(rows.handle(), i);
+        }
         writer->write(row);
         ++count;
     }

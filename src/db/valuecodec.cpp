@@ -381,4 +381,37 @@ QVariant readStored(sqlite3_stmt *stmt, int col, FieldType type)
     return readNatural(stmt, col);
 }
 
+namespace {
+
+// ASCII text straight into the cell's unshared string; false for anything else.
+bool reuseAsciiText(const char *bytes, int size, QVariant &cell)
+{
+    if (cell.typeId() != QMetaType::QString)
+        return false;
+    for (int i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    }
+    QString &text = *static_cast<QString *>(cell.data());
+    text.resize(size);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (int i = 0; i < size; ++i)
+        out[i] = char16_t(bytes[i]);
+    return true;
+}
+
+} // namespace
+
+void readStoredInto(sqlite3_stmt *stmt, int col, FieldType type, QVariant &cell)
+{
+    const bool text = type == FieldType::Text || type == FieldType::Memo || type == FieldType::Guid;
+    if (text && sqlite3_column_type(stmt, col) == SQLITE_TEXT) {
+        const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+        const int size = sqlite3_column_bytes(stmt, col);
+        if (reuseAsciiText(bytes, size, cell))
+            return;
+    }
+    cell = readStored(stmt, col, type);
+}
+
 } // namespace db

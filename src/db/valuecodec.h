@@ -20,6 +20,9 @@ void bindStored(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType 
 // Reads a column as a field of that type; typeless columns (expressions) keep SQLite's own type.
 QVariant readStored(sqlite3_stmt *stmt, int col, FieldType type);
 QVariant readNatural(sqlite3_stmt *stmt, int col);
+// The same into a cell read before: a text column reuses the cell's own string where it can, so that
+// streaming rows out costs no allocation per text value.
+void readStoredInto(sqlite3_stmt *stmt, int col, FieldType type, QVariant &cell);
 
 // Dates are wall-clock values with no time zone: stored as "yyyy-MM-dd hh:mm:ss" text, which sorts and
 // compares correctly, and read as QDateTime values of fixed offset 0, so reading one costs no time zone

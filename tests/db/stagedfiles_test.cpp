@@ -2,8 +2,10 @@
 #include "testutil.h"
 
 #include <engineerror.h>
+#include <formats/backgroundwriter.h>
 #include <formats/stagedfiles.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,6 +44,44 @@ TEST(StagedFiles, AppearTogetherOnlyWhenCommitted)
         abandoned.write(0, "rows");
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"list.dbf", "list.dbt"}));
+}
+
+// Rows go out in pieces of every size, to two files in turn, far past the blocks the writing thread takes.
+TEST(StagedFiles, ManyPiecesArriveWholeAndInOrder)
+{
+    QTemporaryDir dir;
+    const QStringList paths = {dir.filePath("big.dbf"), dir.filePath("big.dbt")};
+    QByteArray expected[2];
+    {
+        StagedFiles files(paths, "big");
+        for (int piece = 0; expected[0].size() < 5'000'000; ++piece) {
+            const int i = piece % 3 == 0 ? 1 : 0;
+            const QByteArray bytes = QByteArray::number(piece).repeated(1 + piece % 997);
+            files.write(i, bytes);
+            expected[i] += bytes;
+        }
+        files.file(0).seek(0); // everything written so far is in the file before it is patched
+        files.write(0, "PATCH");
+        expected[0].replace(0, 5, "PATCH");
+        files.commit();
+    }
+    EXPECT_TRUE(contents(paths[0]) == expected[0]);
+    EXPECT_TRUE(contents(paths[1]) == expected[1]);
+}
+
+TEST(BackgroundWriter, AFailedWriteIsReportedAndStopsTheRest)
+{
+    QFile full("/dev/full");
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QBuffer fine;
+    fine.open(QIODevice::WriteOnly);
+    db::formats::BackgroundWriter writer;
+    writer.write(fine, QByteArray("kept"));
+    for (int i = 0; i < 20; ++i) // more than may wait: must not block once the first has failed
+        writer.write(full, QByteArray(4096, 'x'));
+    EXPECT_EQ(writer.drain(), &full);
+    EXPECT_EQ(writer.failed(), &full);
+    EXPECT_EQ(fine.data(), "kept");
 }
 
 TEST(StagedFiles, RefusesATakenNameOrABadFolder)

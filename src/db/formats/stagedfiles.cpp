@@ -7,6 +7,12 @@
 
 namespace db::formats {
 
+namespace {
+
+const qsizetype BlockSize = 1 << 18;
+
+} // namespace
+
 void requireTargetFolder(const QString &folder)
 {
     const QFileInfo info(folder);
@@ -35,30 +41,59 @@ StagedFiles::StagedFiles(const QStringList &paths, const QString &table) : m_pat
             raise(Err::DiskIO, path);
         m_files.push_back(std::move(file));
     }
+    m_gathered.resize(m_files.size());
 }
 
 StagedFiles::~StagedFiles()
 {
+    m_writer.reset(); // no block may land in a file being removed
     for (const std::unique_ptr<QSaveFile> &file : m_files) {
         if (file->isOpen())
             file->cancelWriting();
     }
 }
 
+void StagedFiles::raiseOnFailure(QIODevice *failed)
+{
+    if (failed)
+        raise(Err::DiskIO, static_cast<QSaveFile *>(failed)->fileName());
+}
+
+void StagedFiles::handOver(std::size_t i)
+{
+    raiseOnFailure(m_writer->failed());
+    m_writer->write(*m_files[i], std::move(m_gathered[i]));
+    m_gathered[i] = m_writer->spare();
+}
+
+void StagedFiles::writeGathered()
+{
+    for (std::size_t i = 0; i < m_gathered.size(); ++i) {
+        if (!m_gathered[i].isEmpty())
+            handOver(i);
+    }
+    raiseOnFailure(m_writer->drain());
+}
+
 QSaveFile &StagedFiles::file(int i)
 {
+    writeGathered();
     return *m_files.at(i);
 }
 
 void StagedFiles::write(int i, const QByteArray &bytes)
 {
-    QSaveFile &f = file(i);
-    if (f.write(bytes) != bytes.size())
-        raise(Err::DiskIO, f.fileName());
+    QByteArray &gathered = m_gathered.at(i);
+    if (gathered.capacity() < BlockSize)
+        gathered.reserve(BlockSize + BlockSize / 8);
+    gathered += bytes;
+    if (gathered.size() >= BlockSize)
+        handOver(std::size_t(i));
 }
 
 void StagedFiles::commit()
 {
+    writeGathered();
     // Companions first: a main file in place always has its memo file beside it.
     QStringList placed;
     for (int i = int(m_files.size()) - 1; i >= 0; --i) {

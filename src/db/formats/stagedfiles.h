@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backgroundwriter.h"
+
 #include <QSaveFile>
 #include <QStringList>
 
@@ -28,16 +30,24 @@ public:
     StagedFiles(const StagedFiles &) = delete;
     StagedFiles &operator=(const StagedFiles &) = delete;
 
-    // The i-th file, open for writing (seekable: headers are patched once the rows are counted).
+    // The i-th file, open for writing (seekable: headers are patched once the rows are counted), once
+    // every block given to write() is in it; 3051 naming the file a block could not go into.
     QSaveFile &file(int i = 0);
-    // Writes all the bytes or raises 3051 naming the file.
+    // Adds the bytes to the i-th file. They are gathered into large blocks, each written while the caller
+    // goes on; 3051 naming the file when an earlier block could not be written.
     void write(int i, const QByteArray &bytes);
     // Moves every file into place; 3051 when one cannot be, with none of them left in place.
     void commit();
 
 private:
+    void raiseOnFailure(QIODevice *failed);
+    void handOver(std::size_t i);
+    void writeGathered();
+
     std::vector<std::unique_ptr<QSaveFile>> m_files;
     QStringList m_paths;
+    std::vector<QByteArray> m_gathered; // per file, what is not yet handed to the writer
+    std::unique_ptr<BackgroundWriter> m_writer = std::make_unique<BackgroundWriter>();
 };
 
 } // namespace db::formats

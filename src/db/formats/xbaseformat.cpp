@@ -21,8 +21,6 @@ namespace db::formats {
 
 namespace {
 
-const int FlushSize = 1 << 16;
-
 [[noreturn]] void tooLong(const QString &field, qint64 row)
 {
     throw EngineError(Err::FieldTooSmall,
@@ -91,7 +89,7 @@ public:
         m_files.emplace(paths, table);
         if (m_hasMemo)
             m_memo.emplace(version.memo, *m_files, 1, QFileInfo(main).completeBaseName());
-        m_pending = xbaseHeader(m_fields, version, m_hasMemo, 0, QDate::currentDate());
+        m_files->write(0, xbaseHeader(m_fields, version, m_hasMemo, 0, QDate::currentDate()));
         m_nullFlags = m_record.size() - (m_version.visual ? int((m_fields.size() + 7) / 8) : 0);
     }
 
@@ -104,17 +102,15 @@ public:
         std::fill(record, record + m_record.size(), ' ');
         if (m_version.visual)
             std::fill(record + m_nullFlags, record + m_record.size(), '\0');
+        static const QVariant null;
         for (qsizetype i = 0; i < m_fields.size(); ++i)
-            put(i, i < row.size() ? row[i] : QVariant());
-        m_pending += m_record;
-        if (m_pending.size() >= FlushSize)
-            flush();
+            put(i, i < row.size() ? row[i] : null);
+        m_files->write(0, m_record);
     }
 
     void finish() override
     {
-        m_pending += '\x1a';
-        flush();
+        m_files->write(0, QByteArrayLiteral("\x1a"));
         if (m_memo)
             m_memo->finish();
         QByteArray count(4, '\0');
@@ -126,12 +122,6 @@ public:
     }
 
 private:
-    void flush()
-    {
-        m_files->write(0, m_pending);
-        m_pending.resize(0);
-    }
-
     void put(qsizetype i, const QVariant &value)
     {
         const XField &f = m_fields[i];
@@ -221,7 +211,6 @@ private:
     int m_nullFlags = 0;
     bool m_hasMemo = false;
     qint64 m_rows = 0;
-    QByteArray m_pending;
     std::optional<StagedFiles> m_files; // the files appear under their names only when finished
     std::optional<XBaseMemo> m_memo;
 };
