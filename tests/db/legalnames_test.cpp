@@ -25,6 +25,23 @@ TEST(LegalNames, FieldNamesFitAndStayUnique)
         EXPECT_EQ(db::formats::legalFieldNames(c.names, c.maxLength), c.expected) << c.names.join('|').toStdString();
 }
 
+TEST(LegalNames, ImportedColumnNames)
+{
+    struct Case {
+        QStringList names;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{"Last Name", "Zip.Code", "a!b`c[d]"}, {"Last Name", "Zip#Code", "a_b_c_d_"}},
+        {{"", "  ", "x"}, {"F1", "F2", "x"}},
+        {{"Name", "name", "NAME"}, {"Name", "name2", "NAME3"}},
+        {{"Name", "Name", "Name2"}, {"Name", "Name3", "Name2"}},
+        {{"  padded  "}, {"padded"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(db::formats::importColumnNames(c.names), c.expected) << c.names.join('|').toStdString();
+}
+
 TEST(LegalNames, SheetNames)
 {
     EXPECT_EQ(db::formats::legalSheetName("phonebook Dupes"), "phonebook Dupes");

@@ -10,6 +10,11 @@ namespace db::formats {
 // "Field" + its position from 1.
 QStringList legalFieldNames(const QStringList &names, int maxLength);
 
+// Column names of a table read from another program's file, as the engine can hold them: "." becomes "#",
+// each of ! ` [ ] becomes "_", blanks around are trimmed, an empty name becomes "F" + its position from 1,
+// and a clash (without regard to case) takes the smallest number from 2 that is free ("Name", "Name2").
+QStringList importColumnNames(const QStringList &names);
+
 // A worksheet name: at most 31 characters, none of []:*?/\ (each becomes "_"); "Sheet1" when empty.
 QString legalSheetName(const QString &name);
 
