@@ -1,6 +1,7 @@
 #include "tablecopy.h"
 
 #include "catalogue.h"
+#include "externaltables.h"
 #include "sqlite.h"
 #include "valuecodec.h"
 
@@ -25,30 +26,18 @@ void fillTable(Connection &connection, const QString &qualifiedTable, Reader &re
     tx.commit();
 }
 
-void copyTables(const Format &format, const QString &database, const QString &target)
+void linkTables(const QString &connectType, const QString &database, const QString &target)
 {
-    const QStringList tables = format.tables(database);
+    const QStringList tables = formatFor(connectType).tables(database);
     Connection connection(target, Connection::Mode::Create);
     Transaction tx(connection);
     Catalogue::createSystemTables(connection);
-    Catalogue catalogue(connection);
-    catalogue.load();
+    QStringList linked;
     for (const QString &name : tables) {
-        std::unique_ptr<Reader> reader = format.read(database, name);
-        TableSchema table;
-        table.name = name;
-        for (const Column &c : reader->columns()) {
-            FieldSchema f;
-            f.name = c.name;
-            f.type = c.type;
-            f.size = c.size;
-            f.allowZeroLength = true;
-            table.fields << f;
-        }
-        if (table.fields.isEmpty())
-            continue;
-        catalogue.createTable(table);
-        fillTable(connection, quoteName(name), *reader);
+        if (linked.contains(name, Qt::CaseInsensitive))
+            continue; // files whose names differ only in case: the engine's names do not
+        linkExternalTable(connection, quoteName(name), connectType, database, name);
+        linked << name;
     }
     tx.commit();
 }
