@@ -2,8 +2,8 @@
 
 #include "databasefile.h"
 #include "engineerror.h"
+#include "formats/externaltables.h"
 #include "formats/jetfile.h"
-#include "formats/tablecopy.h"
 #include "password.h"
 
 #include <QFile>

@@ -71,4 +71,15 @@ TEST_F(LinkedFolder, AFileGoneAfterTheOpenFailsTheStatementWithTheReadersError)
     EXPECT_EQ(errorNumber([&] { textRows(source, "SELECT * FROM [absent#csv]"); }), int(Err::TableNotFound));
 }
 
+TEST_F(LinkedFolder, AFileItsFormatCannotReadIsLeftOutUnlessItIsTheOnlyOne)
+{
+    write("bad.csv", "");
+    EXPECT_EQ(errorNumber([&] { Engine::instance().defaultWorkspace().openDatabase(folder, false, true, "Text;"); }),
+              int(Err::ExternalFormat));
+    write("good.csv", "a\r\n1\r\n");
+    Database source = Engine::instance().defaultWorkspace().openDatabase(folder, false, true, "Text;");
+    EXPECT_EQ(source.countRows("good#csv"), 1);
+    EXPECT_EQ(errorNumber([&] { textRows(source, "SELECT * FROM [bad#csv]"); }), int(Err::TableNotFound));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "externaltables.h"
 
+#include "catalogue.h"
 #include "engineerror.h"
 #include "sqlite.h"
 #include "sqliteerror.h"
@@ -8,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 
 namespace db::formats {
 
@@ -250,6 +252,32 @@ void linkExternalTable(Connection &connection, const QString &name, const QStrin
                         .arg(name, QLatin1String(ModuleName), literal(connectType), literal(database),
                              literal(table), literal(declared.join(QStringLiteral(", "))),
                              literal(types.join(QLatin1Char(',')))));
+}
+
+void linkTables(const QString &connectType, const QString &database, const QString &target)
+{
+    const QStringList tables = formatFor(connectType).tables(database);
+    Connection connection(target, Connection::Mode::Create);
+    Transaction tx(connection);
+    Catalogue::createSystemTables(connection);
+    // A file its format cannot read is left out, so that one damaged file does not hide the rest of the
+    // folder; when none can be read, the first one's error says why.
+    QStringList linked;
+    std::optional<EngineError> firstFailure;
+    for (const QString &name : tables) {
+        if (linked.contains(name, Qt::CaseInsensitive))
+            continue; // files whose names differ only in case: the engine's names do not
+        try {
+            linkExternalTable(connection, quoteName(name), connectType, database, name);
+            linked << name;
+        } catch (const EngineError &e) {
+            if (!firstFailure)
+                firstFailure = e;
+        }
+    }
+    if (linked.isEmpty() && firstFailure)
+        throw *firstFailure;
+    tx.commit();
 }
 
 } // namespace db::formats

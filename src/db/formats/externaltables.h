@@ -20,4 +20,8 @@ void registerExternalTables(sqlite3 *db);
 void linkExternalTable(Connection &connection, const QString &name, const QString &connectType,
                        const QString &database, const QString &table);
 
+// Makes a new database file of this engine at target in which every table of an external database (a
+// folder of dBASE files, a workbook ...) is linked as above.
+void linkTables(const QString &connectType, const QString &database, const QString &target);
+
 } // namespace db::formats
