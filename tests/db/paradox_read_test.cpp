@@ -178,6 +178,26 @@ TEST(ParadoxRead, EveryExportReadsBackWithItsValues)
     EXPECT_EQ(rows, QList<QStringList>({{"null", "NULL"}, {"memo10k", "10240"}}));
 }
 
+TEST(ParadoxRead, TextIsDecodedByTheHeadersCodePage)
+{
+    TempFolder tmp;
+    db::Database database = createExportValues(tmp.path("values.mdb"));
+    exportTable(database, "Paradox 4.x", tmp.path("out"), "[text]");
+    const QByteArray written = fileBytes(tmp.path("out/Values.db")); // "é ü ß" in Windows-1252
+    const int accents = 7;                                            // the row holding it
+    const QList<std::pair<quint16, QString>> cases = {
+        {1252, QString::fromUtf8("é ü ß")},
+        {850, QString::fromUtf8("Ú ³ ▀")},
+        {932, QString::fromUtf8("é ü ß")}, // a page it cannot decode: Windows-1252
+    };
+    for (const auto &[page, expected] : cases) {
+        QByteArray table = written;
+        put16(table, 0x6A, page);
+        writeFile(tmp.path("out/Values.db"), table);
+        EXPECT_EQ(readTable(tmp.path("out"), "Values").rows[accents][0].toString(), expected) << page;
+    }
+}
+
 TEST(ParadoxRead, RowsFollowTheBlockChainAndSkipDeletedRecords)
 {
     TempFolder tmp;

@@ -116,8 +116,8 @@ int fieldTypesAt(quint8 version)
     return version >= V40 ? DataHeaderEnd : CommonHeader;
 }
 
-// 4.x on name their code page; DOS's 437 and 850 agree on every accented letter, and 3.x, which names
-// none, is read as this program writes it.
+// 4.x on name their code page. 437's accented letters lie where 850 has them; 3.x, which names none, is
+// read as this program writes it.
 CodePage codePageOf(const QByteArray &header, quint8 version)
 {
     if (version < V40)
