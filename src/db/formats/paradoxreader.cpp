@@ -88,7 +88,8 @@ struct Layout {
 
 [[noreturn]] void malformed(const QString &path, const QString &why)
 {
-    throw EngineError(Err::ExternalFormat, errorDescription(Err::ExternalFormat, path) + QLatin1Char(' ') + why);
+    throw EngineError(Err::ExternalFormat,
+                      errorDescription(Err::ExternalFormat, path) + QLatin1Char(' ') + why);
 }
 
 quint16 le16(const char *p)
@@ -370,7 +371,7 @@ public:
         const int entry = int(pointer & 0xFF);
         if (block == 0 || block + MemoBlock > m_size)
             bad(QStringLiteral("A memo points at %1, outside the memo file.").arg(block));
-        const QByteArray head = readAt(m_file, block, MemoBlock);
+        const QByteArray &head = blockAt(block);
         const quint8 type = quint8(head[0]);
         if (entry == 0xFF) {
             const quint32 stored = le32(head.constData() + 3);
@@ -378,12 +379,16 @@ public:
                 bad(QStringLiteral("The memo at %1 is not the %2 bytes its record names.").arg(block).arg(length));
             return readAt(m_file, block + 9, length);
         }
+        if (type != 3 || entry >= MemoEntries)
+            bad(QStringLiteral("A memo points at entry %1 of the block at %2, which holds no such entry.")
+                    .arg(entry)
+                    .arg(block));
+        // An entry gives the memo's first sixteen-byte chunk and their count.
         const char *e = head.constData() + MemoEntriesAt + MemoEntrySize * entry;
         const int first = quint8(e[0]) * MemoChunk;
         const int chunks = quint8(e[1]);
-        if (type != 3 || entry >= MemoEntries || chunks == 0 || length > quint32(chunks * MemoChunk) ||
-            length <= quint32((chunks - 1) * MemoChunk) || first < MemoEntriesAt + MemoEntrySize * MemoEntries ||
-            first + chunks * MemoChunk > MemoBlock)
+        if (chunks == 0 || length > quint32(chunks * MemoChunk) || length <= quint32((chunks - 1) * MemoChunk) ||
+            first < MemoEntriesAt + MemoEntrySize * MemoEntries || first + chunks * MemoChunk > MemoBlock)
             bad(QStringLiteral("The memo entry %1 of the block at %2 is not the %3 bytes its record names.")
                     .arg(entry)
                     .arg(block)
@@ -403,11 +408,26 @@ private:
         m_size = m_file.size();
     }
 
-    [[noreturn]] void bad(const QString &why) const { malformed(m_table, why + QStringLiteral(" (") + m_file.fileName() + ')'); }
+    // Rows in order meet the memos of one shared block one after another: the block is read once.
+    const QByteArray &blockAt(qint64 offset)
+    {
+        if (offset != m_blockAt) {
+            m_block = readAt(m_file, offset, MemoBlock);
+            m_blockAt = offset;
+        }
+        return m_block;
+    }
+
+    [[noreturn]] void bad(const QString &why) const
+    {
+        malformed(m_table, why + QStringLiteral(" (") + m_file.fileName() + ')');
+    }
 
     QFile m_file;
     QString m_table;
     qint64 m_size = 0;
+    QByteArray m_block;
+    qint64 m_blockAt = -1;
 };
 
 class ParadoxReader : public Reader
