@@ -181,7 +181,8 @@ QStringList ParadoxFormat::tables(const QString &folder) const
     // Other programs keep their own files under ".db" too: only those that begin as a Paradox table are
     // tables of the folder.
     QStringList names;
-    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &file : files) {
         if (looksLikeParadoxTable(file.filePath()))
             names << file.completeBaseName();

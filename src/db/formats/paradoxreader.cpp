@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -144,19 +145,26 @@ std::optional<TypeInfo> typeOf(quint8 code)
 // The record bytes of a field as the header declares it; nothing when the size cannot be of that type.
 std::optional<Field> fieldOf(const TypeInfo &type, int declared)
 {
+    Field field{type.kind, declared, 0};
+    bool fits = declared == type.bytes;
     switch (type.kind) {
     case Kind::Alpha:
     case Kind::Bytes:
-        return declared >= 1 ? std::optional<Field>(Field{type.kind, declared, 0}) : std::nullopt;
+        fits = declared >= 1;
+        break;
     case Kind::Memo:
     case Kind::Blob:
-        return declared >= BlobPointer ? std::optional<Field>(Field{type.kind, declared, declared - BlobPointer})
-                                       : std::nullopt;
+        fits = declared >= BlobPointer;
+        field.detail = declared - BlobPointer;
+        break;
     case Kind::Bcd:
-        return declared <= BcdDigits ? std::optional<Field>(Field{type.kind, BcdBytes, declared}) : std::nullopt;
+        fits = declared <= BcdDigits;
+        field = Field{type.kind, BcdBytes, declared};
+        break;
     default:
-        return declared == type.bytes ? std::optional<Field>(Field{type.kind, declared, 0}) : std::nullopt;
+        break;
     }
+    return fits ? std::optional<Field>(field) : std::nullopt;
 }
 
 QByteArray readAt(QFile &file, qint64 offset, qint64 size)
@@ -376,7 +384,9 @@ public:
         if (entry == 0xFF) {
             const quint32 stored = le32(head.constData() + 3);
             if (type != 2 || length > stored || block + 9 + qint64(length) > m_size)
-                bad(QStringLiteral("The memo at %1 is not the %2 bytes its record names.").arg(block).arg(length));
+                bad(QStringLiteral("The memo at %1 is not the %2 bytes its record names.")
+                        .arg(block)
+                        .arg(length));
             return readAt(m_file, block + 9, length);
         }
         if (type != 3 || entry >= MemoEntries)
@@ -387,8 +397,9 @@ public:
         const char *e = head.constData() + MemoEntriesAt + MemoEntrySize * entry;
         const int first = quint8(e[0]) * MemoChunk;
         const int chunks = quint8(e[1]);
-        if (chunks == 0 || length > quint32(chunks * MemoChunk) || length <= quint32((chunks - 1) * MemoChunk) ||
-            first < MemoEntriesAt + MemoEntrySize * MemoEntries || first + chunks * MemoChunk > MemoBlock)
+        if (chunks == 0 || length > quint32(chunks * MemoChunk) ||
+            length <= quint32((chunks - 1) * MemoChunk) || first < MemoEntriesAt + MemoEntrySize * MemoEntries ||
+            first + chunks * MemoChunk > MemoBlock)
             bad(QStringLiteral("The memo entry %1 of the block at %2 is not the %3 bytes its record names.")
                     .arg(entry)
                     .arg(block)
@@ -433,7 +444,8 @@ private:
 class ParadoxReader : public Reader
 {
 public:
-    explicit ParadoxReader(const QString &path) : m_path(path), m_file(path), m_memos(ParadoxFormat::memoPath(path), path)
+    explicit ParadoxReader(const QString &path)
+        : m_path(path), m_file(path), m_memos(ParadoxFormat::memoPath(path), path)
     {
         if (!m_file.exists())
             raise(Err::FileNotFound, path);
@@ -474,7 +486,8 @@ private:
                                   .arg(number > m_layout.dataBlocks ? QStringLiteral("lies past its end")
                                                                     : QStringLiteral("came before")));
         m_seen.setBit(number);
-        m_block = readAt(m_file, m_layout.headerSize + qint64(number - 1) * m_layout.blockSize, m_layout.blockSize);
+        const qint64 at = m_layout.headerSize + qint64(number - 1) * m_layout.blockSize;
+        m_block = readAt(m_file, at, m_layout.blockSize);
         m_nextBlock = le16(m_block.constData());
         const int last = qFromLittleEndian<qint16>(m_block.constData() + 4);
         // Deleted records are gone from their block: only those up to the last record's offset count.
@@ -532,7 +545,8 @@ private:
             return {};
         if (offset == 0) {
             if (length > quint32(f.detail))
-                malformed(m_path, QStringLiteral("A memo of %1 bytes names no place in the memo file.").arg(length));
+                malformed(m_path,
+                          QStringLiteral("A memo of %1 bytes names no place in the memo file.").arg(length));
             return QByteArray(p, length);
         }
         return m_memos.blob(offset, length);
