@@ -170,6 +170,23 @@ TEST(ParadoxRead, EveryExportReadsBackWithItsValues)
         }
     }
 
+    // Binary values, each in the memo file: in a shared block or one of its own.
+    database.execute("CREATE TABLE [B] ([b] LONGBINARY)");
+    const QList<QByteArray> blobs = {QByteArray(), QByteArray("\0\x01\xff", 3), QByteArray(3000, '\x7f')};
+    db::Recordset add = database.openRecordset("B", db::RecordsetType::Dynaset);
+    for (const QByteArray &blob : blobs) {
+        add.addNew();
+        add.setValue("b", blob.isNull() ? QVariant() : QVariant(blob));
+        add.update();
+    }
+    for (const char *type : {"Paradox 4.x", "Paradox 5.x"}) {
+        const QString folder = tmp.path(QStringLiteral("binary %1").arg(type));
+        exportTable(database, type, folder, "[b]", "B", "B.db");
+        const ReadTable table = readTable(folder, "B");
+        EXPECT_EQ(columnTypes(table), QList<FieldType>{FieldType::LongBinary});
+        EXPECT_EQ(table.rows, QList<QList<QVariant>>({{QVariant()}, {blobs[1]}, {blobs[2]}})) << type;
+    }
+
     // Through the engine's SQL, as the import wizard reads a source.
     const QList<QStringList> rows = textRows(
         database, QStringLiteral("SELECT [name], Len([memo]) FROM [Paradox 4.x;DATABASE=%1].[Values#db] WHERE [name] "
