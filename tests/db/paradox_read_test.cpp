@@ -449,6 +449,15 @@ TEST(ParadoxRead, DamagedFilesRaiseAClearError)
             EXPECT_TRUE(e.description().contains(c.names)) << e.what();
         }
     }
+
+    // The engine hands the reader's error on to a statement reading the table.
+    try {
+        textRows(database, QStringLiteral("SELECT * FROM [Paradox 4.x;DATABASE=%1].[Values]").arg(tmp.path("bad1")));
+        ADD_FAILURE() << "an empty file read as a table";
+    } catch (const db::EngineError &e) {
+        EXPECT_EQ(e.number(), ExternalFormat);
+        EXPECT_TRUE(e.description().contains("Values.db")) << e.what();
+    }
 }
 
 } // namespace
