@@ -16,14 +16,19 @@ std::optional<QStringList> TextRecordReader::next()
         return std::nullopt;
     QString record = *line;
     const qint64 firstLine = m_lines.lineNumber();
+    // Only a qualifier can close an open field: a line without one leaves the record open.
+    bool mayClose = true;
     for (;;) {
-        if (std::optional<QStringList> fields = m_splitter.split(record))
-            return fields;
+        if (mayClose) {
+            if (std::optional<QStringList> fields = m_splitter.split(record))
+                return fields;
+        }
         const QString lineEnd = m_lines.lastLineEnd();
         std::optional<QString> more = lineEnd.isEmpty() ? std::nullopt : m_lines.nextLine();
         if (!more)
             return m_splitter.split(record + m_splitter.qualifier()).value_or(QStringList{record});
         record += lineEnd + *more;
+        mayClose = more->contains(m_splitter.qualifier());
         if (record.size() > TextLineReader::MaxLineBytes)
             throw TextFileError(QStringLiteral("The text qualifier opened on line %1 of '%2' is not closed within %3 "
                                                "bytes.")

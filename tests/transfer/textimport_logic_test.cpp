@@ -99,11 +99,13 @@ TEST_F(TextFileTest, LinesEndAtCrLfCrOrLfAndDecodeByTheFilesEncoding)
         {"caf\xE9\r\n\x80", {QString::fromUtf8("café"), QString::fromUtf8("€")}, transfer::TextEncoding::Windows1252},
         // Overlong and surrogate forms are not UTF-8.
         {"\xC0\xAF", {QString::fromUtf8("À¯")}, transfer::TextEncoding::Windows1252},
-        {"\xED\xA0\x80", {QString::fromUtf8("í€")}, transfer::TextEncoding::Windows1252},
+        {"\xED\xA0\x80", {QString::fromUtf8("í\u00A0€")}, transfer::TextEncoding::Windows1252},
         {"\xC3", {QString::fromUtf8("Ã")}, transfer::TextEncoding::Windows1252},
         // A CR LF and a UTF-8 sequence split across the reader's buffers.
         {longLine + "\r\nz", {QString::fromLatin1(longLine), "z"}, transfer::TextEncoding::Utf8},
-        {longLine + "\xC3\xA9", {QString::fromLatin1(longLine) + QString::fromUtf8("é")}, transfer::TextEncoding::Utf8},
+        {"ab\n" + longLine.left(longLine.size() - 3) + "\xC3\xA9",
+         {"ab", QString::fromLatin1(longLine.left(longLine.size() - 3)) + QString::fromUtf8("é")},
+         transfer::TextEncoding::Utf8},
     };
     for (const Case &c : cases) {
         const QString path = write(c.bytes);
