@@ -148,7 +148,7 @@ void TextImportWizard::load()
     showPage(0);
 }
 
-void TextImportWizard::showPage(int page)
+void TextImportWizard::showPage(int page, bool rebuild)
 {
     const TextImportControls &c = m_controls;
     m_page.set(page);
@@ -157,10 +157,10 @@ void TextImportWizard::showPage(int page)
     c.headerBand->setVisible(page > 0);
     if (page > 0)
         c.headerBand->raise();
-    setHeaderTexts();
+    setHeaderTexts(rebuild);
 }
 
-void TextImportWizard::setHeaderTexts()
+void TextImportWizard::setHeaderTexts(bool rebuild)
 {
     const TextImportControls &c = m_controls;
     const int page = m_page.value();
@@ -171,7 +171,7 @@ void TextImportWizard::setHeaderTexts()
         c.source->setFocus();
         break;
     case 2:
-        if (!m_fieldsEdited)
+        if (rebuild && !m_fieldsEdited)
             delimiterClicked(m_delimiterIndex);
         if (m_page.value() == 2)
             c.preview->setFocus();
@@ -365,7 +365,7 @@ bool TextImportWizard::checkNames()
     const NameCheck check = checkImportNames(names, m_tableName, c.fix->isChecked());
     if (check.refusal) {
         ui::Dialogs::instance().notice(this, *check.refusal);
-        showPage(check.refusalIsField ? 2 : 3);
+        showPage(check.refusalIsField ? 2 : 3, false);
         c.next->setEnabled(m_page.value() < LastPage);
         c.previous->setEnabled(true);
         c.finish->setEnabled(true);
@@ -440,7 +440,7 @@ void TextImportWizard::importFailed(const QString &message)
     c.previous->setEnabled(true);
     c.finish->setEnabled(false);
     c.percent->clear();
-    showPage(2);
+    showPage(2, false);
     ui::Dialogs::instance().notice(this, message);
 }
 

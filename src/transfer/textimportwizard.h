@@ -27,8 +27,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showPage(int page);
-    void setHeaderTexts();
+    // rebuild: showing the fields page rebuilds the preview (unless a name was edited); a failed Finish
+    // goes back to it with the fields as they were.
+    void showPage(int page, bool rebuild = true);
+    void setHeaderTexts(bool rebuild);
     void nextClicked();
     void previousClicked();
     void browse();

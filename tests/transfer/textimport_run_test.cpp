@@ -35,10 +35,10 @@ protected:
     }
 
     TextImportPlan plan(const QByteArray &bytes, const QList<TextImportField> &fields, bool firstRowNames = false,
-                        const char *qualifier = "{none}")
+                        const char *qualifier = "{none}", const char *file = "list.txt")
     {
         TextImportPlan p;
-        p.sourcePath = write(bytes);
+        p.sourcePath = write(bytes, file);
         p.masterPath = master.path();
         p.table = QStringLiteral("People");
         p.fields = fields;
@@ -109,8 +109,8 @@ TEST_F(TextImportRunTest, TypedFieldsTakeWhatTheyCanAndCountTheRest)
     EXPECT_EQ(outcome.rows, 2);
     EXPECT_EQ(outcome.failures, 4) << "four values of the second row do not fit their fields";
     EXPECT_EQ(rows("SELECT Id, Amount, Paid, Format(Born, 'yyyy-mm-dd'), Price, Note FROM People ORDER BY Id"),
-              QList<QStringList>({{"1", "1.5", "True", "1999-12-31", "2.25", "first"},
-                                  {"2", "NULL", "NULL", "NULL", "NULL", "second"}}));
+              QList<QStringList>({{"1", "1.5", "true", "1999-12-31", "2.25", "first"},
+                                  {"2", "NULL", "NULL", "", "NULL", "second"}}));
 }
 
 TEST_F(TextImportRunTest, AFailedOrCancelledRunLeavesTheOldTable)
@@ -129,13 +129,14 @@ TEST_F(TextImportRunTest, AFailedOrCancelledRunLeavesTheOldTable)
     TextImportPlan badName = plan("a\r\n", one);
     badName.table = QStringLiteral("Bad]Name");
     const Case cases[] = {
-        {"a line over the limit after good rows", plan(longLineLater, one),
-         "Line 3 of 'list.txt' is longer than 1048576 bytes."},
-        {"NUL bytes", plan(QByteArray("a\r\n\0\r\n", 6), one), "'list.txt' is not a text file: it holds NUL bytes."},
+        {"a line over the limit after good rows", plan(longLineLater, one, false, "{none}", "long.txt"),
+         "Line 3 of 'long.txt' is longer than 1048576 bytes."},
+        {"NUL bytes", plan(QByteArray("a\r\n\0\r\n", 6), one, false, "{none}", "nul.txt"),
+         "'nul.txt' is not a text file: it holds NUL bytes."},
         {"a missing file", missing, "Cannot open 'list.txt.gone'"},
         {"a type the engine does not know", plan("a\r\n", {{"Name", "BOGUS"}}), ""},
-        {"a table name the engine refuses", badName, ""},
-        {"cancelled", plan("a\r\nb\r\n", one), nullptr},
+        {"a table name the check refuses", badName, ""},
+        {"cancelled", plan("a\r\nb\r\n", one, false, "{none}", "two.txt"), nullptr},
     };
     for (const Case &c : cases) {
         try {

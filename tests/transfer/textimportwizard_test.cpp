@@ -167,8 +167,9 @@ TEST_F(TextImportWizardTest, PagesShowTheirHeadersAndNextWaitsForAnExistingFile)
 
     clickOn(button("cmdPrevious"));
     EXPECT_TRUE(enabled("cmdNext"));
-    EXPECT_FALSE(enabled("cmdFinish"));
+    EXPECT_TRUE(enabled("cmdFinish")) << "the fields page's preview offers Finish again";
     clickOn(button("cmdPrevious"));
+    EXPECT_FALSE(enabled("cmdFinish"));
     clickOn(button("cmdPrevious"));
     EXPECT_TRUE(control("picWizard(0)")->isVisible());
     EXPECT_FALSE(control("picHeader")->isVisible());
@@ -178,13 +179,13 @@ TEST_F(TextImportWizardTest, PagesShowTheirHeadersAndNextWaitsForAnExistingFile)
 TEST_F(TextImportWizardTest, PreviewFollowsDelimiterFirstRowAndQualifier)
 {
     toFields(write("a,b,c\r\n1,2\r\n\"Smith, John\",NJ\r\n"));
-    EXPECT_EQ(gridRows(), QStringList({"", "", ""})) << "Tab: each line one field";
+    EXPECT_EQ(gridRows(), QStringList({"Field1", "a,b,c", "1,2", "\"Smith, John\",NJ"})) << "Tab: each line one field";
     EXPECT_EQ(grid()->columnCount(), 1);
     clickOn(control("optDelimiter(2)"));
-    EXPECT_EQ(gridRows(), QStringList({"Field1|Field2|Field3", "a|b|c", "1|2|", "\"Smith| John\"|NJ"}));
+    EXPECT_EQ(gridRows(), QStringList({"Field1|Field2|Field3", "a|b|c", "1|2|", "\"Smith|John\"|NJ"}));
     EXPECT_TRUE(enabled("cmdFinish"));
     clickOn(control("chkFirstRow"));
-    EXPECT_EQ(gridRows(), QStringList({"a|b|c", "1|2|", "\"Smith| John\"|NJ"}));
+    EXPECT_EQ(gridRows(), QStringList({"a|b|c", "1|2|", "\"Smith|John\"|NJ"}));
     chooseItem(control<QComboBox>("cboQualifier"), QStringLiteral("\""));
     EXPECT_EQ(gridRows(), QStringList({"a|b|c", "1|2|", "Smith, John|NJ|"}));
 
