@@ -12,6 +12,7 @@
 #include "baresqlite.h"
 #include "freshprocess.h"
 
+#include <textimportrecords.h>
 #include <textimportwizard.h>
 
 #include <masterlayout.h>
@@ -129,6 +130,20 @@ double wizardImport(const QString &folder)
     return finished ? taken : -1;
 }
 
+// The file read and cut into records without the database: what the wizard's own part costs.
+double readAndSplit(const QString &folder, qint64 *records)
+{
+    QElapsedTimer timer;
+    timer.start();
+    transfer::TextLineReader lines(csvOf(folder));
+    const transfer::TextSplitter splitter(QStringLiteral(","), QStringLiteral("{none}"));
+    transfer::TextRecordReader reader(lines, splitter);
+    *records = 0;
+    while (reader.next())
+        ++*records;
+    return seconds(timer);
+}
+
 int measure(int argc, char **argv, const QString &folder)
 {
     QApplication app(argc, argv);
@@ -140,6 +155,9 @@ int measure(int argc, char **argv, const QString &folder)
         return 1;
     }
     const double shell = std::min(shellFirst, shellAgain);
+    qint64 records = 0;
+    const double reading = readAndSplit(folder, &records);
+    std::printf("reading and splitting alone: %.2f s for %lld records\n", reading, static_cast<long long>(records));
     std::printf("sqlite3 .import: %.2f s, %.2f s\n", shellFirst, shellAgain);
     std::printf("FrmImport: %.2f s: %.2fx the speed of the shell (goal: at least 0.3x)\n", wizard, shell / wizard);
 
