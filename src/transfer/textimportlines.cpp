@@ -159,7 +159,9 @@ std::optional<QString> TextLineReader::nextLine()
         qsizetype endLength = 0;
         if (end < size)
             endLength = (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ? 2 : 1;
-        m_lastLineEnd = QString::fromLatin1(data + end, endLength);
+        static const QLatin1StringView Ends[] = {QLatin1StringView(""), QLatin1StringView("\n"),
+                                                 QLatin1StringView("\r"), QLatin1StringView("\r\n")};
+        m_lastLineEnd = endLength == 0 ? Ends[0] : endLength == 2 ? Ends[3] : data[end] == '\n' ? Ends[1] : Ends[2];
         QString line = decode(data + m_pos, end - m_pos);
         m_bytesRead += end + endLength - m_pos;
         m_pos = end + endLength;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QLatin1StringView>
 #include <QString>
 
 #include <optional>
@@ -46,7 +47,7 @@ public:
     qint64 size() const { return m_size; }
     qint64 lineNumber() const { return m_lineNumber; }
     // The end of the line last given ("\r\n", "\r", "\n"; empty at the end of the file).
-    QString lastLineEnd() const { return m_lastLineEnd; }
+    QString lastLineEnd() const { return QString::fromLatin1(m_lastLineEnd); }
     TextEncoding encoding() const { return m_encoding; }
     QString fileName() const;
 
@@ -62,7 +63,7 @@ private:
     qint64 m_size = 0;
     qint64 m_bytesRead = 0;
     qint64 m_lineNumber = 0;
-    QString m_lastLineEnd;
+    QLatin1StringView m_lastLineEnd;
 };
 
 } // namespace transfer

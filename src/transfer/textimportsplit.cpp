@@ -33,6 +33,7 @@ bool TextSplitter::blankAt(const QString &text, qsizetype at) const
 std::optional<QStringList> TextSplitter::split(const QString &record) const
 {
     QStringList fields;
+    fields.reserve(m_expectedFields);
     const qsizetype size = record.size();
     qsizetype at = 0;
     for (;;) {
@@ -63,8 +64,10 @@ std::optional<QStringList> TextSplitter::split(const QString &record) const
             --end;
         field += QStringView(record).mid(start, end - start);
         fields << field;
-        if (at >= size)
+        if (at >= size) {
+            m_expectedFields = qMax(m_expectedFields, fields.size());
             return fields;
+        }
         at += m_delimiter.size();
     }
 }

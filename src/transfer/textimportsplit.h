@@ -33,6 +33,7 @@ private:
 
     QString m_delimiter;
     QString m_qualifier;
+    mutable qsizetype m_expectedFields = 4; // room made for the fields of a record, as records have had
 };
 
 // The qualifier box's text as the splitter takes it: "{none}" means none.
