@@ -134,6 +134,10 @@ TextImportControls buildTextImportControls(QWidget *window)
     c.unload->setObjectName(QStringLiteral("tmrUnload"));
     c.unload->setInterval(UnloadMs);
     c.unload->setSingleShot(true);
+    // The labels' access keys lead to their boxes; the note wraps over its two lines.
+    ui::control<QLabel>(window, "Label1")->setBuddy(c.source);
+    ui::control<QLabel>(window, "Label2")->setBuddy(c.qualifier);
+    ui::control<QLabel>(window, "Label3")->setWordWrap(true);
     c.fix->setChecked(true);
     c.finish->setDefault(true);
     return c;
