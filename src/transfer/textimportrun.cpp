@@ -10,6 +10,7 @@
 #include <rowappender.h>
 #include <workspacetransaction.h>
 
+#include <QRegularExpression>
 #include <QVariant>
 
 namespace transfer {
@@ -69,9 +70,13 @@ TextImportOutcome runTextImport(const TextImportPlan &plan, const TextImportProg
     // Names go into the statements as they stand: only checked ones may.
     if (!validName(plan.table))
         db::raise(db::Err::InvalidName, plan.table);
+    // A type is one word for the engine to take or refuse, never more of the statement.
+    static const QRegularExpression typeWord(QStringLiteral("^[A-Za-z/]+$"));
     for (const TextImportField &field : plan.fields) {
         if (!validName(field.name))
             db::raise(db::Err::InvalidName, field.name);
+        if (!typeWord.match(field.type).hasMatch())
+            db::raise(db::Err::InvalidFieldType, field.type);
     }
     // The file is checked before the database is touched: a file that is not text changes nothing.
     TextLineReader lines(plan.sourcePath);

@@ -40,8 +40,8 @@ QString createTableStatement(const QString &table, const QList<TextImportField> 
 // field k as text (an empty piece as Null, an auto-increment field left to count); extra pieces are
 // dropped, missing ones left Null. A value the field cannot take is left out of its row, a row the
 // table refuses is skipped: both are counted. A cancel rolls back. Throws db::EngineError (the table
-// cannot be made; 3125 for a table or field name the name check refuses) or TextFileError (the file
-// cannot be read), having rolled back.
+// cannot be made; 3125 for a table or field name the name check refuses, 3259 for a type that is not
+// one word) or TextFileError (the file cannot be read), having rolled back.
 TextImportOutcome runTextImport(const TextImportPlan &plan, const TextImportProgress &progress);
 
 } // namespace transfer

@@ -136,6 +136,7 @@ TEST_F(TextImportRunTest, AFailedOrCancelledRunLeavesTheOldTable)
         {"a missing file", missing, "Cannot open 'list.txt.gone'"},
         {"a type the engine does not know", plan("a\r\n", {{"Name", "BOGUS"}}), ""},
         {"a table name the check refuses", badName, ""},
+        {"a type that is more than a word", plan("a\r\n", {{"Name", "TEXT); DROP TABLE People; --"}}), ""},
         {"cancelled", plan("a\r\nb\r\n", one, false, "{none}", "two.txt"), nullptr},
     };
     for (const Case &c : cases) {
