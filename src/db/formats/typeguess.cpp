@@ -26,6 +26,8 @@ bool fitsLong(qint64 n)
 void TypeGuess::seeText(const QString &raw)
 {
     m_longest = std::max(m_longest, raw.size());
+    if (m_seen && !m_possible)
+        return; // text already: only its length still counts
     const QString text = raw.trimmed();
     if (text.isEmpty())
         return;
