@@ -232,6 +232,36 @@ TEST_F(XBaseRead, TablesGoByTheirBaseNames)
               Err::ObjectNotFound);
 }
 
+// Text is decoded by the code page the header's language mark names; an unknown mark or none reads as
+// Windows-1252. Byte 0x9B differs in each of the three.
+TEST_F(XBaseRead, TheLanguageMarkChoosesTheCodePage)
+{
+    readBack("/usr/bin/python3", {"-c", dbfScript, tmp.path("")});
+    QByteArray table = fileBytes(tmp.path("dbase3.dbf"));
+    const int name = qFromLittleEndian<quint16>(table.constData() + 8) + 1; // the first record's first field
+    table[name] = char(0x9B);
+    const struct {
+        quint8 mark;
+        QString text;
+    } cases[] = {
+        {0x01, QString::fromUtf8("¢")}, {0x1B, QString::fromUtf8("¢")}, {0x02, QString::fromUtf8("ø")},
+        {0x10, QString::fromUtf8("ø")}, {0x03, QString::fromUtf8("›")}, {0x57, QString::fromUtf8("›")},
+        {0x00, QString::fromUtf8("›")}, {0x26, QString::fromUtf8("›")},
+    };
+    Database values = createExportValues(tmp.path("values.mdb"));
+    QFile::copy(tmp.path("dbase3.dbt"), path("marked.dbt"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mark);
+        table[29] = char(c.mark);
+        QFile::remove(path("marked.dbf"));
+        writeBytes(path("marked.dbf"), table);
+        const QList<QVariantList> rows =
+            rowsOf(values, QStringLiteral("SELECT [NAME] FROM [dBase III;DATABASE=%1].[marked]").arg(folder));
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0][0].toString().left(1), c.text);
+    }
+}
+
 // Damaged files: each gives its error, naming the file, without a crash or an allocation the file does
 // not justify. The good table is FoxPro 2.6 with a memo: fields name C(20), memo M(10).
 TEST_F(XBaseRead, DamagedFilesAreRefusedWithTheirReason)

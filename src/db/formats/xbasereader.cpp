@@ -30,15 +30,16 @@ struct Version {
     quint8 mark;
     int descriptorLength;
     bool dBase3Memo;
+    bool visual = false; // FoxPro 3.0's descriptor flags: Null allowed, binary, hidden
 };
 
 constexpr Version versions[] = {
     {0x02, 32, true},  // FoxBASE
     {0x03, 32, true},  // dBASE III and later, FoxPro, without memos
     {0x04, 48, false}, // dBASE 7
-    {0x30, 32, false}, // FoxPro 3.0 and later
-    {0x31, 32, false}, // ... with an auto-increment field
-    {0x32, 32, false}, // ... with variable-length fields
+    {0x30, 32, false, true}, // FoxPro 3.0 and later
+    {0x31, 32, false, true}, // ... with an auto-increment field
+    {0x32, 32, false, true}, // ... with variable-length fields
     {0x43, 32, false}, // dBASE IV SQL table
     {0x63, 32, false}, // dBASE IV SQL system table
     {0x7B, 32, false}, // dBASE IV with memos
@@ -232,7 +233,7 @@ public:
         const QByteArray header = prefix + m_file.read(m_dataStart - PrefixLength);
         if (header.size() != m_dataStart)
             malformed(QStringLiteral("Its header is cut short."));
-        readFields(header, firstDescriptor, version->descriptorLength);
+        readFields(header, firstDescriptor, version->descriptorLength, version->visual);
         if (m_hasMemo)
             openMemo(path, version->dBase3Memo);
     }
@@ -260,7 +261,7 @@ private:
                           errorDescription(Err::ExternalFormat, m_file.fileName()) + QLatin1Char(' ') + why);
     }
 
-    void readFields(const QByteArray &header, int first, int length)
+    void readFields(const QByteArray &header, int first, int length, bool visual)
     {
         QStringList names;
         int offset = 1;
@@ -274,7 +275,7 @@ private:
             f.type = char(QChar::fromLatin1(spec[0]).toUpper().toLatin1());
             f.width = quint8(m_dBase7 ? spec[1] : spec[5]);
             f.decimals = quint8(m_dBase7 ? spec[2] : spec[6]);
-            f.flags = m_dBase7 ? 0 : quint8(spec[7]);
+            f.flags = visual ? quint8(spec[7]) : 0; // the others leave the byte to multi-user locks
             f.offset = offset;
             if (f.type == 'C' && !m_dBase7)
                 f.width += f.decimals << 8, f.decimals = 0; // wide text keeps its high byte in the places
@@ -408,8 +409,8 @@ private:
             const std::optional<double> number = numberIn(trimmed(at, f.width));
             if (!number)
                 return QVariant();
-            if (f.decimals == 0 && f.width <= 9)
-                return int(std::llround(*number));
+            if (f.decimals == 0 && f.width <= 9) // "1e300" fits nine places but no Long
+                return std::abs(*number) < 2147483647.5 ? QVariant(int(std::llround(*number))) : QVariant();
             return *number;
         }
         case 'L':
