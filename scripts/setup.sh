@@ -11,6 +11,7 @@ packages=(
     libgsf-1-dev
     fonts-dejavu-core fontconfig
     gnumeric libwps-tools python3-xlrd python3-dbfread pxlib-dev
+    python3-dbf
 )
 missing=()
 for p in "${packages[@]}"; do

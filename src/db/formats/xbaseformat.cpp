@@ -5,6 +5,7 @@
 #include "stagedfiles.h"
 #include "xbaselayout.h"
 #include "xbasememo.h"
+#include "xbasereader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -248,17 +249,32 @@ QString XBaseFormat::fileName(const QString &table)
     return table + QStringLiteral(".dbf");
 }
 
+// Tables go by their files' base names; a file's case does not matter.
 QStringList XBaseFormat::tables(const QString &folder) const
 {
     const QDir dir(folder);
     if (!dir.exists())
         raise(Err::InvalidPath, folder);
-    return dir.entryList({QStringLiteral("*.dbf")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (const QFileInfo &file : dir.entryInfoList({QStringLiteral("*.dbf")}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        names << file.completeBaseName();
+    return names;
 }
 
-std::unique_ptr<Reader> XBaseFormat::read(const QString &, const QString &) const
+std::unique_ptr<Reader> XBaseFormat::read(const QString &folder, const QString &table) const
 {
-    raise(Err::NotSupported);
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        raise(Err::InvalidPath, folder);
+    const QString wanted = fileName(table);
+    if (wanted.contains(QLatin1Char('/')) || wanted.contains(QLatin1Char('\\')))
+        raise(Err::InvalidName, table);
+    // Compared, not matched as a pattern: a name may hold "*" or "[".
+    for (const QString &file : dir.entryList({QStringLiteral("*.dbf")}, QDir::Files, QDir::Name)) {
+        if (file.compare(wanted, Qt::CaseInsensitive) == 0)
+            return readXBaseTable(dir.filePath(file));
+    }
+    raise(Err::ObjectNotFound, table);
 }
 
 std::unique_ptr<Writer> XBaseFormat::write(const QString &folder, const QString &table, const QList<Column> &columns) const
