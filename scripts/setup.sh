@@ -11,6 +11,7 @@ packages=(
     libgsf-1-dev
     fonts-dejavu-core fontconfig
     gnumeric libwps-tools python3-xlrd python3-dbfread pxlib-dev
+    libgumbo-dev
 )
 missing=()
 for p in "${packages[@]}"; do
