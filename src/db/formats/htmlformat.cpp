@@ -1,8 +1,8 @@
 #include "htmlformat.h"
 
 #include "csvfield.h"
-#include "htmlreader.h"
 #include "engineerror.h"
+#include "htmlreader.h"
 #include "stagedfiles.h"
 
 #include <QDir>

@@ -86,7 +86,8 @@ bool isLetter(char c)
 qsizetype endTagAt(const QByteArray &page, const QByteArray &name, qsizetype from)
 {
     for (qsizetype at = page.indexOf("</", from); at >= 0; at = page.indexOf("</", at + 2)) {
-        if (page.size() - at - 2 >= name.size() && page.sliced(at + 2, name.size()).toLower() == name)
+        if (page.size() - at - 2 >= name.size() &&
+            QByteArrayView(page).sliced(at + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0)
             return at;
     }
     return page.size();
@@ -105,7 +106,8 @@ int htmlNestingDepth(const QByteArray &page, int stopAfter)
         at = page.indexOf('<', at);
         if (at < 0 || at + 1 >= n)
             break;
-        if (page.sliced(at).startsWith("<!--")) {
+        const QByteArrayView rest = QByteArrayView(page).sliced(at);
+        if (rest.startsWith("<!--")) {
             const qsizetype end = page.indexOf("-->", at + 4);
             at = end < 0 ? n : end + 3;
             continue;
@@ -119,7 +121,7 @@ int htmlNestingDepth(const QByteArray &page, int stopAfter)
         qsizetype nameEnd = nameAt;
         while (nameEnd < n && page[nameEnd] != '>' && page[nameEnd] != '/' && !QChar::isSpace(uchar(page[nameEnd])))
             ++nameEnd;
-        const QByteArray name = page.sliced(nameAt, nameEnd - nameAt).toLower();
+        const QByteArray name = QByteArrayView(page).sliced(nameAt, nameEnd - nameAt).toByteArray().toLower();
         // The tag ends at the first '>' outside quotes.
         qsizetype end = nameEnd;
         char quote = 0;
