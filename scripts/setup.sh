@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core fontconfig
     gnumeric libwps-tools python3-xlrd python3-dbfread pxlib-dev
     python3-dbf
+    libgumbo-dev
 )
 missing=()
 for p in "${packages[@]}"; do

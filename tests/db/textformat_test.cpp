@@ -2,6 +2,8 @@
 #include "exportvalues.h"
 #include "testutil.h"
 
+#include "formats/format.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -161,6 +163,28 @@ TEST_F(TextFormatTest, AFolderOpenedWithTheConnectTextShowsItsFilesAsTables)
     EXPECT_EQ(file("a.txt"), QByteArray("n\r\n1\r\n2\r\n3\r\n"));
     EXPECT_EQ(errorNumber([&] { Engine::instance().defaultWorkspace().openDatabase(folder, false, true, "Paradox 9.x;"); }),
               Err::NoInstallableIsam);
+}
+
+// Types come from every row: a misfit far down makes its column text rather than losing the value, and
+// digit strings with a leading zero (ZIP codes, phone numbers) stay text. Names are made legal and unique.
+TEST_F(TextFormatTest, TypesFromEveryRowAndLegalNames)
+{
+    QByteArray csv = "zip,id,amount,a.b,,Name,name,x!y\r\n";
+    for (int i = 1; i <= 40; ++i)
+        csv += QByteArray::number(60600 + i) + ',' + QByteArray::number(i) + ',' + QByteArray::number(i) + ".5,1,2,3,4,5\r\n";
+    csv += "00501,41,n/a,1,2,3,4,5\r\n";
+    writeFile("late.csv", csv);
+    std::unique_ptr<formats::Reader> reader = formats::formatFor("Text").read(folder, "late#csv");
+    QStringList columns;
+    for (const formats::Column &c : reader->columns())
+        columns << c.name + ':' + QString::number(int(c.type));
+    const auto typed = [](const char *name, FieldType type) { return QString(name) + ':' + QString::number(int(type)); };
+    EXPECT_EQ(columns, QStringList({typed("zip", FieldType::Text), typed("id", FieldType::Long),
+                                    typed("amount", FieldType::Text), typed("a#b", FieldType::Long),
+                                    typed("F5", FieldType::Long), typed("Name", FieldType::Long),
+                                    typed("name2", FieldType::Long), typed("x_y", FieldType::Long)}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT zip, amount FROM %1.[late#csv] WHERE id IN (1, 41) ORDER BY id").arg(text)),
+              QList<QStringList>({{"60601", "1.5"}, {"00501", "n/a"}}));
 }
 
 namespace {

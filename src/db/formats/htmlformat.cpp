@@ -2,9 +2,11 @@
 
 #include "csvfield.h"
 #include "engineerror.h"
+#include "htmlreader.h"
 #include "stagedfiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace db::formats {
@@ -126,14 +128,46 @@ void HtmlFormat::appendEscaped(QString &out, const QString &text)
     }
 }
 
-QStringList HtmlFormat::tables(const QString &) const
+QStringList HtmlFormat::tables(const QString &folder) const
 {
-    raise(Err::NotSupported);
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        raise(Err::InvalidPath, folder);
+    // The open dialog offers server-side include pages too; they are plain HTML to a reader.
+    const QStringList files = dir.entryList({QStringLiteral("*.htm"), QStringLiteral("*.html"), QStringLiteral("*.shtm"),
+                                             QStringLiteral("*.shtml")},
+                                            QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (const QString &file : files) {
+        try {
+            names << htmlTableNames(file, htmlFileTables(dir.filePath(file)).size());
+        } catch (const EngineError &) {
+            names << htmlTableNames(file, 1); // listed, so that choosing it tells what is wrong
+        }
+    }
+    return names;
 }
 
-std::unique_ptr<Reader> HtmlFormat::read(const QString &, const QString &) const
+std::unique_ptr<Reader> HtmlFormat::read(const QString &folder, const QString &table) const
 {
-    raise(Err::NotSupported);
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        raise(Err::InvalidPath, folder);
+    // "list#htm" is the first table of list.htm, "list#htm#2" the second.
+    QString file = fileName(table);
+    int position = 1;
+    static const QRegularExpression numbered(QStringLiteral("^(.+)#([0-9]{1,6})$"));
+    if (const QRegularExpressionMatch m = numbered.match(table); m.hasMatch() && !QFileInfo(dir.filePath(file)).isFile()) {
+        file = fileName(m.captured(1));
+        position = m.captured(2).toInt();
+    }
+    const QString path = tableFileIn(folder, file, table);
+    if (!QFileInfo(path).isFile() || position < 1)
+        raise(Err::ObjectNotFound, table);
+    QList<HtmlTable> tables = htmlFileTables(path);
+    if (position > tables.size())
+        raise(Err::ObjectNotFound, table);
+    return htmlTableReader(std::move(tables[position - 1]), table);
 }
 
 std::unique_ptr<Writer> HtmlFormat::write(const QString &folder, const QString &table, const QList<Column> &columns) const

@@ -8,6 +8,8 @@ namespace db::formats {
 // one table with a row of names in <th> cells, then a <tr> a row. Text is escaped, so any character
 // and any markup in a value shows as written. The table name holds the file's ".htm", as the export
 // wizard passes it; the title leaves it off.
+// Read, each <table> of each page of the folder is a table: "list#htm" the first of list.htm, then
+// "list#htm#2" ...; its first row names the columns and every other row is a record (htmlreader.h).
 class HtmlFormat : public Format
 {
 public:

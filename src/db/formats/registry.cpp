@@ -27,6 +27,7 @@ const Format &formatFor(const QString &connectType)
         {"Lotus WK3", wk3},
         {"Lotus WK4", wk4},
         {"HTML Export", html},
+        {"HTML Import", html},
         {"Excel 3.0", excelFormat(biff::Version::Biff3)},
         {"Excel 4.0", excelFormat(biff::Version::Biff4)},
         {"Excel 5.0", excelFormat(biff::Version::Biff5)},

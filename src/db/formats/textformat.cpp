@@ -3,101 +3,53 @@
 #include "csvfield.h"
 #include "csvrecords.h"
 #include "engineerror.h"
+#include "legalnames.h"
 #include "stagedfiles.h"
-#include "valuecodec.h"
+#include "typeguess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <limits>
+#include <memory>
+#include <vector>
 
 namespace db::formats {
 
 namespace {
-
-const int ScanRows = 25;                  // rows read to guess the column types
 
 [[noreturn]] void badFile(const QString &path)
 {
     raise(Err::ExternalFormat, path);
 }
 
-// What every value of a column seen so far could be.
-struct Guess {
-    bool whole = true;
-    bool number = true;
-    bool date = true;
-    int longest = 0;
-    bool seen = false;
-
-    void see(const QString &text)
-    {
-        longest = std::max(longest, int(text.size()));
-        const QString t = text.trimmed();
-        if (t.isEmpty())
-            return;
-        seen = true;
-        bool ok = false;
-        const qint64 n = t.toLongLong(&ok);
-        whole = whole && ok && n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max();
-        t.toDouble(&ok);
-        number = number && ok;
-        date = date && !ok && parseUserDate(t).isValid();
-    }
-
-    Column column(const QString &name) const
-    {
-        if (seen && whole)
-            return {name, FieldType::Long, defaultFieldSize(FieldType::Long)};
-        if (seen && number)
-            return {name, FieldType::Double, defaultFieldSize(FieldType::Double)};
-        if (seen && date)
-            return {name, FieldType::Date, defaultFieldSize(FieldType::Date)};
-        if (longest > 255)
-            return {name, FieldType::Memo, 0};
-        return {name, FieldType::Text, 255};
-    }
-};
-
-QVariant typed(const QString &text, FieldType type)
+bool blankLine(const QStringList &fields)
 {
-    if (text.isEmpty())
-        return QVariant();
-    try {
-        return convertForField(QVariant(text), type);
-    } catch (const EngineError &) {
-        return QVariant(); // a value the guessed type cannot take stays empty, as an import error would
-    }
+    return fields.size() == 1 && fields.first().isEmpty();
 }
 
+// The file is read twice: once through every row to guess the column types (so a misfit on the last
+// line still makes its column text), then row by row as the rows are asked for. Nothing is held but
+// the row at hand.
 class TextReader : public Reader
 {
 public:
-    explicit TextReader(const QString &path) : m_records(path)
+    explicit TextReader(const QString &path) : m_records(std::make_unique<CsvRecords>(path))
     {
         QStringList header;
-        if (!m_records.next(header))
+        if (!m_records->next(header))
             badFile(path);
-        QList<Guess> guesses(header.size());
+        std::vector<TypeGuess> guesses(size_t(header.size()));
         QStringList fields;
-        while (m_scanned.size() < ScanRows && m_records.next(fields)) {
-            if (fields.size() == 1 && fields.first().isEmpty())
-                continue; // a blank line
-            for (qsizetype i = 0; i < fields.size() && i < guesses.size(); ++i)
-                guesses[i].see(fields[i]);
-            m_scanned << fields;
+        while (m_records->next(fields)) {
+            for (qsizetype i = 0; i < fields.size() && i < header.size(); ++i)
+                guesses[size_t(i)].seeText(fields[i]);
         }
-        for (qsizetype i = 0; i < header.size(); ++i) {
-            QString name = header[i].trimmed();
-            if (name.isEmpty())
-                name = QStringLiteral("F%1").arg(i + 1);
-            for (int n = 2; std::any_of(m_columns.begin(), m_columns.end(),
-                                        [&](const Column &c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
-                 ++n)
-                name = header[i].trimmed() + QString::number(n);
-            m_columns << guesses[i].column(name);
-        }
+        const QStringList names = importColumnNames(header);
+        for (qsizetype i = 0; i < header.size(); ++i)
+            m_columns << guesses[size_t(i)].column(names[i]);
+        m_records = std::make_unique<CsvRecords>(path);
+        m_records->next(header);
     }
 
     const QList<Column> &columns() const override { return m_columns; }
@@ -105,24 +57,19 @@ public:
     bool next(QList<QVariant> &row) override
     {
         QStringList fields;
-        for (;;) {
-            if (!m_scanned.isEmpty())
-                fields = m_scanned.takeFirst();
-            else if (!m_records.next(fields))
+        do {
+            if (!m_records->next(fields))
                 return false;
-            if (!(fields.size() == 1 && fields.first().isEmpty()))
-                break;
-        }
+        } while (blankLine(fields));
         row.resize(m_columns.size());
         for (qsizetype i = 0; i < m_columns.size(); ++i)
-            row[i] = typed(fields.value(i), m_columns[i].type);
+            row[i] = TypeGuess::fromText(fields.value(i), m_columns[i].type);
         return true;
     }
 
 private:
-    CsvRecords m_records;
+    std::unique_ptr<CsvRecords> m_records;
     QList<Column> m_columns;
-    QList<QStringList> m_scanned;
 };
 
 class TextWriter : public Writer

@@ -6,7 +6,8 @@ namespace db::formats {
 
 // Delimited text: each .txt or .csv file of a folder is a table. The first line names the columns;
 // fields are separated by commas, with double quotes around a field that needs them (quotes doubled).
-// Column types are guessed from the first rows. Written files end their lines with CRLF. Tables are
+// Column types are guessed from every row (typeguess.h); column names are made legal and unique.
+// Written files end their lines with CRLF. Tables are
 // listed as "list#csv" for the file list.csv; either form names it.
 class TextFormat : public Format
 {
