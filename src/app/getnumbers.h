@@ -40,6 +40,7 @@ class SimpleQuery;
 
 namespace transfer {
 class ExportWizard;
+class ImportWizard;
 }
 
 namespace app {
@@ -118,6 +119,8 @@ public:
     void showFindUnmatched();
     // "Export" and File > "Export. . .": the export wizard at its first step.
     void showExportWizard();
+    // "Import" and File > "Import. . .": the import data wizard on its welcome page.
+    void showImportWizard();
     prefix::PrefixEditor *prefixEditor() const;
     query::SimpleQuery *simpleQuery() const;
     query::AdvancedQuery *advancedQuery() const;
@@ -185,6 +188,7 @@ private:
     QPointer<query::DupeFinder> m_dupeFinder;
     QPointer<query::FindUnmatched> m_findUnmatched;
     QPointer<transfer::ExportWizard> m_exportWizard;
+    QPointer<transfer::ImportWizard> m_importWizard;
     BuiltinSite m_site;
     QString m_geocoderUrl;
     retrieval::HttpTransfer *m_transfer;
