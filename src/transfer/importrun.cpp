@@ -203,7 +203,7 @@ private:
 QString buildFailureText(int number, const QString &source, const QString &description)
 {
     return QStringLiteral("There was an error processing your request. Error# ") + QString::number(number)
-           + QStringLiteral("\r\nSource: ") + source + QStringLiteral("\r\nDescription: ") + description;
+           + QStringLiteral("\nSource: ") + source + QStringLiteral("\nDescription: ") + description;
 }
 
 ImportOutcome runImport(const ImportPlan &plan, ImportProgress &progress)

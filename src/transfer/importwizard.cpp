@@ -43,10 +43,11 @@ const char *const SourceChosenText =
     "import into Prospectra.";
 const char *const SourceAgainText = "Please select a data source.  This is the file you want to import into Prospectra.";
 
+// Lines end with the toolkit's own break, so the box and the driver read them alike.
 QString errorBoxText(const db::EngineError &error)
 {
-    return QStringLiteral("Error# ") + QString::number(error.number()) + QStringLiteral("\r\nSource: ")
-           + error.source() + QStringLiteral("\r\nDescription: ") + error.description();
+    return QStringLiteral("Error# ") + QString::number(error.number()) + QStringLiteral("\nSource: ")
+           + error.source() + QStringLiteral("\nDescription: ") + error.description();
 }
 
 void setShown(std::initializer_list<QWidget *> controls, bool shown)

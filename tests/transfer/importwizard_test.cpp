@@ -219,10 +219,10 @@ TEST_F(ImportWizardTest, ASourceTheEngineCannotOpenShowsTheErrorBoxAndListsNothi
         const QStringList messages = shownMessages();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Error# "))) << messages.first().toStdString();
-        EXPECT_TRUE(messages.first().contains(QStringLiteral("\r\nSource: ")));
-        EXPECT_TRUE(messages.first().contains(QStringLiteral("\r\nDescription: ")));
+        EXPECT_TRUE(messages.first().contains(QStringLiteral("\nSource: ")));
+        EXPECT_TRUE(messages.first().contains(QStringLiteral("\nDescription: ")));
         if (c.type.contains(QLatin1String("Exchange")))
-            EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Error# 3170\r\n")));
+            EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Error# 3170\n")));
         EXPECT_EQ(list("lstTables")->count(), 0);
         window->close();
         settle();
