@@ -63,7 +63,7 @@ TEST_F(ImportRunTest, ABuildThatFailsAfterTheDropLeavesTheOldTableWhole)
         const char *selectList;
         bool built; // the run came as far as the drop and the create
     } cases[] = {
-        {"a definition the engine refuses", "[a], [a] AS [A]", true},
+        {"a definition the engine refuses", "[a] AS [x], [n] AS [X]", true},
         {"no field chosen", "", false},
         {"a field the source lacks", "[missing]", false},
     };
@@ -73,7 +73,7 @@ TEST_F(ImportRunTest, ABuildThatFailsAfterTheDropLeavesTheOldTableWhole)
         const transfer::ImportOutcome outcome =
             transfer::runImport(plan(QLatin1String(c.selectList), QStringLiteral("kept")), recorder);
         EXPECT_TRUE(outcome.failed);
-        EXPECT_FALSE(outcome.lastError.isEmpty());
+        EXPECT_FALSE(outcome.lastError.isEmpty()) << outcome.lastError.toStdString();
         EXPECT_EQ(recorder.statuses.contains(QStringLiteral("Building Table")), c.built);
         EXPECT_EQ(outcome.lastError.startsWith(QStringLiteral("There was an error processing your request. Error# ")),
                   c.built);
