@@ -32,7 +32,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 using bench::masterOf;
 using bench::seconds;
@@ -63,7 +64,8 @@ void prepare(const QString &folder, qint64 rows)
     bench::fillListTable(database, schema::ListTable, bench::makeRowPool(5000), rows);
     for (const transfer::ExportType &type : transfer::exportTypes()) {
         if (std::strcmp(type.connect, DBaseConnect) == 0)
-            database.execute(transfer::exportStatement(schema::ListTable, benchFields(), type, sourceFolder(folder)));
+            database.execute(
+                transfer::exportStatement(schema::ListTable, benchFields(), type, sourceFolder(folder)));
     }
     std::printf("prepared %lld rows and %s\n", static_cast<long long>(database.countRows(schema::ListTable)),
                 qPrintable(sourceFolder(folder) + '/' + schema::ListTable + QStringLiteral(".dbf")));
@@ -75,8 +77,8 @@ QList<qint64> checksums(db::Database &database, const QString &table)
 {
     QList<qint64> sums;
     for (const QString &field : benchFields()) {
-        db::Recordset rs = database.openRecordset(QStringLiteral("SELECT Sum(Len([%1])) FROM [%2]").arg(field, table),
-                                                  db::RecordsetType::Snapshot);
+        db::Recordset rs = database.openRecordset(
+            QStringLiteral("SELECT Sum(Len([%1])) FROM [%2]").arg(field, table), db::RecordsetType::Snapshot);
         sums << (rs.eof() ? -1 : rs.value(0).toLongLong());
     }
     return sums;
@@ -111,12 +113,11 @@ int measure(int argc, char **argv, const QString &folder)
     try {
         QElapsedTimer timer;
         timer.start();
-        db::Database source = db::Engine::instance().defaultWorkspace().openDatabase(sourceFolder(folder), false, false,
-                                                                                     QLatin1String(DBaseConnect));
+        db::Database source = db::Engine::instance().defaultWorkspace().openDatabase(
+            sourceFolder(folder), false, false, QLatin1String(DBaseConnect));
         QStringList tables;
         for (const db::TableDef &table : source.tableDefs().items()) {
-            if (table.attributes() == 0)
-                tables << table.name();
+            if (table.attributes() == 0) tables << table.name();
         }
         const double browse = seconds(timer);
         std::printf("Browse: %.3f s, tables %s\n", browse, qPrintable(tables.join(',')));
@@ -128,8 +129,8 @@ int measure(int argc, char **argv, const QString &folder)
         double slowestPreview = 0;
         for (int shown = 1; shown <= Fields; ++shown) {
             timer.restart();
-            preview.setRecordSource(
-                transfer::sourceSelect(transfer::buildSelectList(benchFields().mid(0, shown)), schema::ListTable));
+            preview.setRecordSource(transfer::sourceSelect(
+                transfer::buildSelectList(benchFields().mid(0, shown)), schema::ListTable));
             preview.refresh();
             ui::RecordsetModel model(&preview);
             const int firstPage = std::min(model.rowCount(), 40);
@@ -138,8 +139,7 @@ int measure(int argc, char **argv, const QString &folder)
             const double took = seconds(timer);
             slowestPreview = std::max(slowestPreview, took);
             std::printf("preview of %d fields: %.3f s\n", shown, took);
-            if (shown == Fields)
-                check.same("preview rows", model.rowCount(), rows);
+            if (shown == Fields) check.same("preview rows", model.rowCount(), rows);
         }
         preview.closeDatabase();
         source.close();
@@ -160,14 +160,16 @@ int measure(int argc, char **argv, const QString &folder)
         check.same("rows imported", database.countRows(Imported), rows);
         const QList<qint64> importedSums = checksums(database, Imported);
         for (int i = 0; i < Fields; ++i)
-            check.same(qPrintable(QStringLiteral("text length of ") + benchFields()[i]), importedSums[i], sourceSums[i]);
+            check.same(qPrintable(QStringLiteral("text length of ") + benchFields()[i]), importedSums[i],
+                       sourceSums[i]);
 
         std::printf("\nsummary (%lld rows, %d fields)\n", static_cast<long long>(rows), Fields);
         std::printf("Browse %.3f s (goal under 1 s)\n", browse);
         std::printf("slowest preview refresh %.3f s (goal under 0.5 s)\n", slowestPreview);
         std::printf("Build %.3f s (goal under 10 s)\n", build);
     } catch (const db::EngineError &error) {
-        std::fprintf(stderr, "MISMATCH, the engine failed: %d %s\n", error.number(), qPrintable(error.description()));
+        std::fprintf(stderr, "MISMATCH, the engine failed: %d %s\n", error.number(),
+                     qPrintable(error.description()));
         check.ok = false;
     }
     database.close();

@@ -2,13 +2,13 @@
 
 #include "importtypes.h"
 
-namespace transfer {
+namespace transfer
+{
 
 ImportPair ImportPair::fromText(const QString &text)
 {
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-    if (tab < 0)
-        return {text, QString()};
+    if (tab < 0) return {text, QString()};
     return {text.left(tab), text.mid(tab + 1)};
 }
 
@@ -17,8 +17,7 @@ QList<ImportPair> pairByName(QStringList &sources, QStringList &destinations)
     QList<ImportPair> pairs;
     for (qsizetype s = sources.size() - 1; s >= 0; --s) {
         for (qsizetype d = destinations.size() - 1; d >= 0; --d) {
-            if (sources[s].compare(destinations[d], Qt::CaseInsensitive) != 0)
-                continue;
+            if (sources[s].compare(destinations[d], Qt::CaseInsensitive) != 0) continue;
             pairs.append({sources.takeAt(s), destinations.takeAt(d)});
             break;
         }

@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace transfer {
+namespace transfer
+{
 
 // A source field appended into a destination field; listed as source, Tab, destination.
 struct ImportPair {

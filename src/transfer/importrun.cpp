@@ -13,9 +13,11 @@
 
 #include <memory>
 
-namespace transfer {
+namespace transfer
+{
 
-namespace {
+namespace
+{
 
 constexpr qint64 ReportEveryMs = 50;
 
@@ -27,8 +29,8 @@ struct RunAborted {
 db::Workspace ownWorkspace()
 {
     static QAtomicInteger<int> runs;
-    return db::Engine::instance().createWorkspace(QStringLiteral("Import%1").arg(++runs), QStringLiteral("admin"),
-                                                  QString());
+    return db::Engine::instance().createWorkspace(QStringLiteral("Import%1").arg(++runs),
+                                                  QStringLiteral("admin"), QString());
 }
 
 QList<ImportColumn> sourceColumns(const db::Recordset &source)
@@ -66,8 +68,7 @@ public:
                     openForAppend(workspace);
                 else
                     build(workspace);
-                if (m_plan.withData)
-                    copyRows();
+                if (m_plan.withData) copyRows();
             } catch (...) {
                 release(); // before the rollback
                 throw;
@@ -83,8 +84,7 @@ public:
             outcome.lastError = error.description();
             m_added = 0;
         }
-        if (workspace.isValid())
-            workspace.close();
+        if (workspace.isValid()) workspace.close();
         if (!outcome.failed && m_failures > 0) {
             outcome.failed = true;
             outcome.lastError = m_lastFailure;
@@ -123,8 +123,7 @@ private:
 
     void build(db::Workspace &workspace)
     {
-        if (m_plan.selectList.isEmpty())
-            throw RunAborted{db::errorDescription(db::Err::NoFields)};
+        if (m_plan.selectList.isEmpty()) throw RunAborted{db::errorDescription(db::Err::NoFields)};
         m_sourceDatabase = openSource(workspace);
         m_source = m_sourceDatabase.openRecordset(select(), db::RecordsetType::ForwardOnly);
         m_progress.progress(1, 3);
@@ -132,8 +131,7 @@ private:
         const QList<ImportColumn> columns = sourceColumns(m_source);
         for (qsizetype i = 0; i < columns.size(); ++i) {
             // The names go into the statement between brackets: one that cannot be a name cannot go.
-            if (!db::isValidObjectName(columns[i].name))
-                db::raise(db::Err::InvalidName, columns[i].name);
+            if (!db::isValidObjectName(columns[i].name)) db::raise(db::Err::InvalidName, columns[i].name);
             m_progress.progress(i + 1, columns.size());
         }
         m_progress.progress(0, 3);
@@ -146,9 +144,10 @@ private:
         }
         m_progress.progress(1, 3);
         try {
-            m_master.execute(QLatin1String("CREATE TABLE ") + table + QLatin1Char('(') + tableDefinition(columns)
-                             + QLatin1String(");"));
-            m_appender = std::make_unique<db::RowAppender>(m_master, m_plan.destination, columnNames(columns));
+            m_master.execute(QLatin1String("CREATE TABLE ") + table + QLatin1Char('(') +
+                             tableDefinition(columns) + QLatin1String(");"));
+            m_appender =
+                std::make_unique<db::RowAppender>(m_master, m_plan.destination, columnNames(columns));
         } catch (const db::EngineError &error) {
             const QString text = buildFailureText(error.number(), error.source(), error.description());
             m_progress.progress(2, 3);
@@ -202,8 +201,8 @@ private:
 
 QString buildFailureText(int number, const QString &source, const QString &description)
 {
-    return QStringLiteral("There was an error processing your request. Error# ") + QString::number(number)
-           + QStringLiteral("\nSource: ") + source + QStringLiteral("\nDescription: ") + description;
+    return QStringLiteral("There was an error processing your request. Error# ") + QString::number(number) +
+           QStringLiteral("\nSource: ") + source + QStringLiteral("\nDescription: ") + description;
 }
 
 ImportOutcome runImport(const ImportPlan &plan, ImportProgress &progress)

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace transfer {
+namespace transfer
+{
 
 enum class ImportMode { Build, Append };
 
@@ -14,7 +15,7 @@ struct ImportPlan {
     QString sourceTable;
     QString selectList; // the field list of the source SELECT
     ImportMode mode = ImportMode::Build;
-    QString destination; // the table built, or the table appended to
+    QString destination;  // the table built, or the table appended to
     bool withData = true; // false: "Import Structure only"
 };
 

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <iterator>
 
-namespace transfer {
+namespace transfer
+{
 
-namespace {
+namespace
+{
 
 const char *const HtmlImportConnect = "HTML Import;";
 
@@ -31,12 +33,12 @@ struct TypeWord {
 
 // "Integer" in a CREATE TABLE makes a Long: the two-byte type is "Short".
 const TypeWord TypeWords[] = {
-    {db::FieldType::Boolean, "Boolean"}, {db::FieldType::Byte, "Byte"},
-    {db::FieldType::Integer, "Short"}, {db::FieldType::Long, "Long"},
+    {db::FieldType::Boolean, "Boolean"},   {db::FieldType::Byte, "Byte"},
+    {db::FieldType::Integer, "Short"},     {db::FieldType::Long, "Long"},
     {db::FieldType::Currency, "Currency"}, {db::FieldType::Single, "Single"},
-    {db::FieldType::Double, "Double"},   {db::FieldType::Date, "Date"},
-    {db::FieldType::Text, "Text"},       {db::FieldType::LongBinary, "LongBinary"},
-    {db::FieldType::Memo, "Memo"},       {db::FieldType::Guid, "Guid"},
+    {db::FieldType::Double, "Double"},     {db::FieldType::Date, "Date"},
+    {db::FieldType::Text, "Text"},         {db::FieldType::LongBinary, "LongBinary"},
+    {db::FieldType::Memo, "Memo"},         {db::FieldType::Guid, "Guid"},
 };
 
 } // namespace

@@ -6,7 +6,8 @@
 
 #include <span>
 
-namespace transfer {
+namespace transfer
+{
 
 // One entry of the import wizard's source type list.
 struct ImportType {

@@ -27,9 +27,11 @@
 
 #include <initializer_list>
 
-namespace transfer {
+namespace transfer
+{
 
-namespace {
+namespace
+{
 
 const QString NewTable = QStringLiteral("New Table");
 const QString BuildCaption = QStringLiteral("Build Table>>");
@@ -38,16 +40,17 @@ const QString FinishCaption = QStringLiteral("Finish");
 const QString ActionNextCaption = QStringLiteral("Next>>");
 const QString FieldsHeader = QStringLiteral("Choose Source / Destination Fields");
 
-const char *const SourceChosenText =
-    "Please enter a data source or browse for a source using the Browse button.  This is the file you want to "
-    "import into Prospectra.";
-const char *const SourceAgainText = "Please select a data source.  This is the file you want to import into Prospectra.";
+const char *const SourceChosenText = "Please enter a data source or browse for a source using the Browse "
+                                     "button.  This is the file you want to "
+                                     "import into Prospectra.";
+const char *const SourceAgainText =
+    "Please select a data source.  This is the file you want to import into Prospectra.";
 
 // Lines end with the toolkit's own break, so the box and the driver read them alike.
 QString errorBoxText(const db::EngineError &error)
 {
-    return QStringLiteral("Error# ") + QString::number(error.number()) + QStringLiteral("\nSource: ")
-           + error.source() + QStringLiteral("\nDescription: ") + error.description();
+    return QStringLiteral("Error# ") + QString::number(error.number()) + QStringLiteral("\nSource: ") +
+           error.source() + QStringLiteral("\nDescription: ") + error.description();
 }
 
 void setShown(std::initializer_list<QWidget *> controls, bool shown)
@@ -115,8 +118,7 @@ ImportWizard::ImportWizard(const QString &masterPath, QWidget *mainWindow)
     connect(c.sourceTables, &QListWidget::itemSelectionChanged, this, &ImportWizard::sourceTableChosen);
     connect(c.destinations, &QListWidget::itemSelectionChanged, this, &ImportWizard::destinationChosen);
     connect(c.tableName, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (m_step.value() == 2)
-            m_controls.action->setEnabled(!m_sourceTable.isEmpty() && !text.isEmpty());
+        if (m_step.value() == 2) m_controls.action->setEnabled(!m_sourceTable.isEmpty() && !text.isEmpty());
     });
     connect(c.action, &QPushButton::clicked, this, &ImportWizard::actionClicked);
     connect(c.buildAdd, &QPushButton::clicked, this, [this] { moveBuildFields(true, false); });
@@ -148,8 +150,7 @@ void ImportWizard::load()
 
 void ImportWizard::restart()
 {
-    if (!m_running)
-        clearAll();
+    if (!m_running) clearAll();
 }
 
 void ImportWizard::showPage(QWidget *page)
@@ -192,8 +193,9 @@ void ImportWizard::showTablesPage()
     setShown({c.next}, false);
     c.next->setEnabled(false);
     c.header->setText(QStringLiteral("Choose Source / Destination Tables"));
-    c.explanation->setText(QStringLiteral("Please select the Source and destination tables. (The Default "
-                                          "Destination Table is a New Table with same name as import table.)"));
+    c.explanation->setText(
+        QStringLiteral("Please select the Source and destination tables. (The Default "
+                       "Destination Table is a New Table with same name as import table.)"));
     c.clearAll->show();
     c.previous->setEnabled(true);
 }
@@ -235,8 +237,7 @@ void ImportWizard::typeChosen()
 {
     const ImportWizardControls &c = m_controls;
     const QListWidgetItem *item = selectedItem(c.types);
-    if (!item)
-        return;
+    if (!item) return;
     c.sourcePath->clear();
     m_type = &importTypes()[c.types->row(item)];
     c.next->setEnabled(true);
@@ -244,8 +245,7 @@ void ImportWizard::typeChosen()
 
 void ImportWizard::nextClicked()
 {
-    if (!m_type || m_step.value() > 1)
-        return;
+    if (!m_type || m_step.value() > 1) return;
     if (handsOverToTextImport(QLatin1String(m_type->connect))) {
         emit textImportChosen();
         close();
@@ -286,8 +286,7 @@ void ImportWizard::previousClicked()
 void ImportWizard::browse()
 {
     const ImportWizardControls &c = m_controls;
-    if (!m_type)
-        return;
+    if (!m_type) return;
     setShown({c.tableNameLabel, c.tableName}, false);
     c.tableName->clear();
     refill(c.sourceTables, {});
@@ -295,8 +294,7 @@ void ImportWizard::browse()
     m_sourceTable.clear();
     const QString chosen = ui::Dialogs::instance().openFile(this, QStringLiteral("Find Source File"),
                                                             QLatin1String(m_type->filter));
-    if (chosen.isEmpty())
-        return;
+    if (chosen.isEmpty()) return;
     c.sourcePath->setText(exportTargetPath(chosen, m_type->fileIsDatabase));
     QStringList sourceTables;
     try {
@@ -307,13 +305,11 @@ void ImportWizard::browse()
         m_source = workspace.openDatabase(c.sourcePath->text(), false, false, QLatin1String(m_type->connect));
         QStringList destinations{NewTable};
         for (const db::TableDef &table : m_master.tableDefs().items()) {
-            if (table.attributes() == 0)
-                destinations << table.name();
+            if (table.attributes() == 0) destinations << table.name();
         }
         refill(c.destinations, destinations);
         for (const db::TableDef &table : m_source.tableDefs().items()) {
-            if (table.attributes() == 0)
-                sourceTables << table.name();
+            if (table.attributes() == 0) sourceTables << table.name();
         }
     } catch (const db::EngineError &error) {
         ui::Dialogs::instance().notice(this, errorBoxText(error));
@@ -326,8 +322,7 @@ void ImportWizard::sourceTableChosen()
 {
     const ImportWizardControls &c = m_controls;
     const QListWidgetItem *item = selectedItem(c.sourceTables);
-    if (!item)
-        return;
+    if (!item) return;
     {
         const QSignalBlocker quiet(c.destinations);
         c.destinations->clearSelection();
@@ -346,8 +341,7 @@ void ImportWizard::sourceTableChosen()
     setShown({c.action}, true);
     c.action->setEnabled(true);
     setShown({c.next}, false);
-    if (c.destinations->count() > 0)
-        c.destinations->setCurrentRow(0);
+    if (c.destinations->count() > 0) c.destinations->setCurrentRow(0);
     try {
         const ui::WaitCursor busy;
         m_sourceFields = m_source.fieldNames(QLatin1Char('[') + m_sourceTable + QLatin1Char(']'));
@@ -363,8 +357,7 @@ void ImportWizard::destinationChosen()
 {
     const ImportWizardControls &c = m_controls;
     const QListWidgetItem *item = selectedItem(c.destinations);
-    if (!item)
-        return;
+    if (!item) return;
     refill(c.appendDestinations, {});
     m_destinationFields.clear();
     const QSignalBlocker quiet(c.tableName);
@@ -372,8 +365,8 @@ void ImportWizard::destinationChosen()
         c.tableName->setText(item->text());
         c.action->setText(AppendCaption);
         try {
-            m_destinationFields = m_master.fieldNames(QStringLiteral("SELECT * FROM [") + item->text()
-                                                      + QStringLiteral("];"));
+            m_destinationFields =
+                m_master.fieldNames(QStringLiteral("SELECT * FROM [") + item->text() + QStringLiteral("];"));
         } catch (const db::EngineError &) {
             // Left empty: nothing can be paired.
         }
@@ -411,12 +404,11 @@ void ImportWizard::buildChosen()
     const bool exists = std::any_of(taken.begin(), taken.end(), [&name](const QString &table) {
         return table.compare(name, Qt::CaseInsensitive) == 0;
     });
-    if (exists
-        && ui::Dialogs::instance().question(this,
-                                            QStringLiteral("There is already a table with that name do you want "
-                                                           "to replace it?"),
-                                            ui::Buttons::YesNo)
-               != ui::Answer::Yes) {
+    if (exists &&
+        ui::Dialogs::instance().question(this,
+                                         QStringLiteral("There is already a table with that name do you want "
+                                                        "to replace it?"),
+                                         ui::Buttons::YesNo) != ui::Answer::Yes) {
         c.tableName->setFocus();
         c.tableName->selectAll();
         return;
@@ -441,9 +433,10 @@ void ImportWizard::appendChosen()
     c.action->setText(FinishCaption);
     c.action->setEnabled(false);
     c.header->setText(FieldsHeader);
-    c.explanation->setText(QStringLiteral("Please add the fields you would like to import.  If the fields have "
-                                          "different names then select the field from source, then "
-                                          "destination, then add to output table."));
+    c.explanation->setText(
+        QStringLiteral("Please add the fields you would like to import.  If the fields have "
+                       "different names then select the field from source, then "
+                       "destination, then add to output table."));
     showPage(c.appendPage);
     refill(c.appendSources, m_sourceFields);
     refill(c.appendDestinations, m_destinationFields);
@@ -480,8 +473,7 @@ void ImportWizard::pairOne()
     const ImportWizardControls &c = m_controls;
     QListWidgetItem *source = selectedItem(c.appendSources);
     QListWidgetItem *destination = selectedItem(c.appendDestinations);
-    if (!source || !destination)
-        return;
+    if (!source || !destination) return;
     c.pairs->addItem(ImportPair{source->text(), destination->text()}.text());
     delete c.appendSources->takeItem(c.appendSources->row(source));
     delete c.appendDestinations->takeItem(c.appendDestinations->row(destination));
@@ -492,8 +484,7 @@ void ImportWizard::unpair(bool all)
 {
     const ImportWizardControls &c = m_controls;
     for (int r = c.pairs->count() - 1; r >= 0; --r) {
-        if (!all && !c.pairs->item(r)->isSelected())
-            continue;
+        if (!all && !c.pairs->item(r)->isSelected()) continue;
         const ImportPair pair = ImportPair::fromText(c.pairs->item(r)->text());
         delete c.pairs->takeItem(r);
         c.appendSources->addItem(pair.source);
@@ -505,8 +496,7 @@ void ImportWizard::unpair(bool all)
 QString ImportWizard::selectList() const
 {
     const ImportWizardControls &c = m_controls;
-    if (m_mode == ImportMode::Build)
-        return buildSelectList(ui::itemTexts(c.buildChosen));
+    if (m_mode == ImportMode::Build) return buildSelectList(ui::itemTexts(c.buildChosen));
     QList<ImportPair> pairs;
     for (const QString &text : ui::itemTexts(c.pairs))
         pairs.append(ImportPair::fromText(text));
@@ -553,7 +543,8 @@ void ImportWizard::runImport()
     plan.selectList = selectList();
     plan.mode = m_mode;
     const QListWidgetItem *destination = selectedItem(c.destinations);
-    plan.destination = m_mode == ImportMode::Append && destination ? destination->text() : c.tableName->text();
+    plan.destination =
+        m_mode == ImportMode::Append && destination ? destination->text() : c.tableName->text();
     plan.withData = c.structureAndData->isChecked();
 
     m_running = true;
@@ -575,7 +566,8 @@ void ImportWizard::runImport()
 
 void ImportWizard::cancelClicked()
 {
-    if (ui::Dialogs::instance().confirm(this, QStringLiteral("Are you sure you want to cancel the Import Wizard?")))
+    if (ui::Dialogs::instance().confirm(this,
+                                        QStringLiteral("Are you sure you want to cancel the Import Wizard?")))
         close();
 }
 

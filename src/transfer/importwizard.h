@@ -9,7 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
-namespace transfer {
+namespace transfer
+{
 
 struct ImportType;
 

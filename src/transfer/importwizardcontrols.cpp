@@ -14,9 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace transfer {
+namespace transfer
+{
 
-namespace {
+namespace
+{
 
 using ui::ControlKind;
 
@@ -42,7 +44,8 @@ const ui::ControlDesign Design[] = {
     {"lblDestinations", ControlKind::Label, "fraTables", "Select Destination Table", 4320, 300, 3960, 255},
     {"List2", ControlKind::List, "fraTables", "", 4320, 600, 3960, 2820, "",
      "Choose your desination table.  Choose New Table for a new table."},
-    {"lblTableName", ControlKind::Label, "fraTables", "Import Table Name", 240, 3600, 1800, 255, "", "", true},
+    {"lblTableName", ControlKind::Label, "fraTables", "Import Table Name", 240, 3600, 1800, 255, "", "",
+     true},
     {"Text1", ControlKind::TextBox, "fraTables", "", 2160, 3560, 6120, 315, "", "", true},
 
     {"fraBuild", ControlKind::Frame, nullptr, "Field Selection", 240, 1200, 8520, 4440},
@@ -70,7 +73,8 @@ const ui::ControlDesign Design[] = {
     {"lblAppendSources", ControlKind::Label, "fraAppend", "Source Table Fields", 240, 270, 2400, 255},
     {"lstFields", ControlKind::List, "fraAppend", "", 240, 540, 2400, 1800, "",
      "A List of field names in SourceTtable  that do not match any Destination Table field names."},
-    {"lblAppendDestinations", ControlKind::Label, "fraAppend", "Destination Table Fields", 2760, 270, 2400, 255},
+    {"lblAppendDestinations", ControlKind::Label, "fraAppend", "Destination Table Fields", 2760, 270, 2400,
+     255},
     {"List3", ControlKind::List, "fraAppend", "", 2760, 540, 2400, 1800, "",
      "A List of field names in Destination Table  that do not match any Source Table field names."},
     {"cmdPairAll", ControlKind::Button, "fraAppend", ">>", 5280, 540, 600, 330, "",
@@ -97,11 +101,12 @@ const ui::ControlDesign Design[] = {
     {"imgWizard(1)", ControlKind::Label, "picWizard(0)", "", 240, 240, 720, 720},
     {"lblTitle", ControlKind::Label, "picWizard(0)", "Import Data Wizard", 1200, 240, 7560, 420},
     {"lblWelcome", ControlKind::Label, "picWizard(0)",
-     "The Import Data Wizard makes it easy to import data files into Prospectra format. This Wizard guides you "
+     "The Import Data Wizard makes it easy to import data files into Prospectra format. This Wizard guides "
+     "you "
      "through the steps to import data from several different types of  data files.",
      1200, 780, 7560, 780},
-    {"lblPrompt", ControlKind::Label, "picWizard(0)", "Please Select the type of file you wish to import.", 1200,
-     1620, 7560, 300},
+    {"lblPrompt", ControlKind::Label, "picWizard(0)", "Please Select the type of file you wish to import.",
+     1200, 1620, 7560, 300},
     {"List1", ControlKind::List, "picWizard(0)", "", 1200, 2000, 7560, 3600, "",
      "Choose the type of file you want to import."},
 
@@ -119,8 +124,7 @@ constexpr int WindowHeight = 6480;
 // The wizard's own bands are plain panels; its pages are titled frames.
 QWidget *makePanel(const ui::ControlDesign &row, QWidget *parent)
 {
-    if (row.kind != ControlKind::Frame || *row.caption)
-        return nullptr;
+    if (row.kind != ControlKind::Frame || *row.caption) return nullptr;
     auto *panel = new QFrame(parent);
     panel->setFrameShape(QFrame::NoFrame);
     return panel;

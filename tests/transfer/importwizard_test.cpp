@@ -10,10 +10,10 @@
 #include <importwizard.h>
 
 #include <datagrid.h>
+#include <datasource.h>
 #include <dialogs.h>
 #include <engine.h>
 #include <engineerror.h>
-#include <datasource.h>
 #include <tabledef.h>
 
 #include <QLabel>
@@ -27,7 +27,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const QString Access = QStringLiteral("Microsoft ACCESS");
 const QString Replace = QStringLiteral("There is already a table with that name do you want to replace it?");
@@ -50,12 +51,14 @@ protected:
         startScriptedDialogs();
         // The destination: field names that differ from the source's only in case, and one of its own.
         master.execute({
-            "CREATE TABLE contacts (LastName TEXT(30), Zip TEXT(10), Age LONG, Joined DATETIME, Note TEXT(20))",
+            "CREATE TABLE contacts (LastName TEXT(30), Zip TEXT(10), Age LONG, Joined DATETIME, Note "
+            "TEXT(20))",
             "INSERT INTO contacts (LastName, Age) VALUES ('Old', 1)",
         });
         db::Database source = db::Engine::instance().defaultWorkspace().createDatabase(sourcePath());
         for (const char *sql : {
-                 "CREATE TABLE people (lastname TEXT(30), ZIP TEXT(10), age TEXT(10), joined DATETIME, extra MEMO)",
+                 "CREATE TABLE people (lastname TEXT(30), ZIP TEXT(10), age TEXT(10), joined DATETIME, extra "
+                 "MEMO)",
                  "INSERT INTO people VALUES ('Smith', '07102', '41', #2001-02-03#, 'a')",
                  "INSERT INTO people VALUES ('Jones', '00501', 'old', #1999-12-31#, 'b')",
                  "INSERT INTO people VALUES ('Brown', Null, '7', Null, Null)",
@@ -85,8 +88,10 @@ protected:
         return made;
     }
 
-    template <typename T = QWidget>
-    T *control(const char *name) const { return findControl<T>(window, name); }
+    template <typename T = QWidget> T *control(const char *name) const
+    {
+        return findControl<T>(window, name);
+    }
     QListWidget *list(const char *name) const { return control<QListWidget>(name); }
     QPushButton *button(const char *name) const { return control<QPushButton>(name); }
     QString label(const char *name) const { return control<QLabel>(name)->text(); }
@@ -141,8 +146,8 @@ TEST_F(ImportWizardTest, PagesFollowNextAndPreviousWithTheirTexts)
     EXPECT_EQ(label("lblTitle"), QStringLiteral("Import Data Wizard"));
     EXPECT_EQ(label("lblPrompt"), QStringLiteral("Please Select the type of file you wish to import."));
     EXPECT_TRUE(shown("picWizard(0)"));
-    for (const char *hidden : {"picHeader", "fraSource", "fraTables", "fraBuild", "fraAppend", "fraRun", "cmdClear",
-                               "cmdDoIt"})
+    for (const char *hidden :
+         {"picHeader", "fraSource", "fraTables", "fraBuild", "fraAppend", "fraRun", "cmdClear", "cmdDoIt"})
         EXPECT_FALSE(shown(hidden)) << hidden;
     EXPECT_FALSE(button("cmdNext")->isEnabled());
     EXPECT_FALSE(button("cmdPrevious")->isEnabled());
@@ -152,8 +157,9 @@ TEST_F(ImportWizardTest, PagesFollowNextAndPreviousWithTheirTexts)
     click("cmdNext");
     EXPECT_TRUE(shown("fraSource") && shown("picHeader"));
     EXPECT_EQ(label("lblHeader"), QStringLiteral("Choose a Data Source"));
-    EXPECT_EQ(label("lblStep"), QStringLiteral("Please enter a data source or browse for a source using the Browse "
-                                               "button.  This is the file you want to import into Prospectra."));
+    EXPECT_EQ(label("lblStep"),
+              QStringLiteral("Please enter a data source or browse for a source using the Browse "
+                             "button.  This is the file you want to import into Prospectra."));
     EXPECT_FALSE(button("cmdNext")->isEnabled());
     EXPECT_TRUE(button("cmdPrevious")->isEnabled());
 
@@ -170,8 +176,9 @@ TEST_F(ImportWizardTest, PagesFollowNextAndPreviousWithTheirTexts)
 
     click("cmdPrevious");
     EXPECT_TRUE(shown("fraSource"));
-    EXPECT_EQ(label("lblStep"),
-              QStringLiteral("Please select a data source.  This is the file you want to import into Prospectra."));
+    EXPECT_EQ(
+        label("lblStep"),
+        QStringLiteral("Please select a data source.  This is the file you want to import into Prospectra."));
     EXPECT_TRUE(button("cmdNext")->isEnabled());
     click("cmdPrevious");
     EXPECT_TRUE(shown("picWizard(0)"));
@@ -237,8 +244,7 @@ TEST_F(ImportWizardTest, ChoosingTablesSetsTheNameAndTheAction)
     EXPECT_EQ(entries(list("lstTables")), QStringList({"empty one", "people"}));
     QStringList destinations{QStringLiteral("New Table")};
     for (const db::TableDef &table : master.open().tableDefs().items()) {
-        if (table.attributes() == 0)
-            destinations << table.name();
+        if (table.attributes() == 0) destinations << table.name();
     }
     EXPECT_EQ(entries(list("List2")), destinations);
 
@@ -275,7 +281,8 @@ TEST_F(ImportWizardTest, BuildAsksBeforeReplacingAndPreviewsTheChosenFields)
     ui::Dialogs::instance().shown().clear();
     box("Text1")->setText(QStringLiteral("a]b"));
     click("cmdDoIt");
-    EXPECT_EQ(shownMessages(), QStringList({db::errorDescription(db::Err::InvalidName, QStringLiteral("a]b"))}));
+    EXPECT_EQ(shownMessages(),
+              QStringList({db::errorDescription(db::Err::InvalidName, QStringLiteral("a]b"))}));
     EXPECT_TRUE(shown("fraTables"));
 
     ui::Dialogs::instance().queueAnswer(ui::Answer::Yes);
@@ -331,8 +338,7 @@ TEST_F(ImportWizardTest, BuildMakesTheTableWithTheSourceTypesAndRows)
         buildPage(QLatin1String(c.name));
         ASSERT_TRUE(shown("fraBuild"));
         click("cmdBuildAll");
-        if (!c.withData)
-            clickOn(control<QRadioButton>("optStructure"));
+        if (!c.withData) clickOn(control<QRadioButton>("optStructure"));
         finish();
         EXPECT_TRUE(window.isNull());
         EXPECT_EQ(shownMessages().last(), Succeeded);
@@ -344,14 +350,17 @@ TEST_F(ImportWizardTest, BuildMakesTheTableWithTheSourceTypesAndRows)
         EXPECT_EQ(made.fields().item(QStringLiteral("extra")).type(), db::FieldType::Memo);
         EXPECT_EQ(master.count(name), c.withData ? 3 : 0);
         if (c.withData) {
-            EXPECT_EQ(master.scalar(QStringLiteral("SELECT ZIP FROM [%1] WHERE lastname = 'Jones'").arg(name)),
-                      QVariant(QStringLiteral("00501")));
-            EXPECT_EQ(master.scalar(QStringLiteral("SELECT joined FROM [%1] WHERE lastname = 'Smith'").arg(name))
-                          .toDateTime()
-                          .date(),
-                      QDate(2001, 2, 3));
-            EXPECT_TRUE(master.scalar(QStringLiteral("SELECT ZIP FROM [%1] WHERE lastname = 'Brown'").arg(name))
-                            .isNull());
+            EXPECT_EQ(
+                master.scalar(QStringLiteral("SELECT ZIP FROM [%1] WHERE lastname = 'Jones'").arg(name)),
+                QVariant(QStringLiteral("00501")));
+            EXPECT_EQ(
+                master.scalar(QStringLiteral("SELECT joined FROM [%1] WHERE lastname = 'Smith'").arg(name))
+                    .toDateTime()
+                    .date(),
+                QDate(2001, 2, 3));
+            EXPECT_TRUE(
+                master.scalar(QStringLiteral("SELECT ZIP FROM [%1] WHERE lastname = 'Brown'").arg(name))
+                    .isNull());
         }
     }
 }
@@ -364,9 +373,10 @@ TEST_F(ImportWizardTest, AppendPairsNamesDifferingInCaseAndSkipsValuesTheDestina
     clickOn(list("List2"), QStringLiteral("contacts"));
     click("cmdDoIt");
     ASSERT_TRUE(shown("fraAppend"));
-    EXPECT_EQ(label("lblStep"), QStringLiteral("Please add the fields you would like to import.  If the fields have "
-                                               "different names then select the field from source, then "
-                                               "destination, then add to output table."));
+    EXPECT_EQ(label("lblStep"),
+              QStringLiteral("Please add the fields you would like to import.  If the fields have "
+                             "different names then select the field from source, then "
+                             "destination, then add to output table."));
     EXPECT_EQ(entries(list("List4")),
               QStringList({"joined\tJoined", "age\tAge", "ZIP\tZip", "lastname\tLastName"}));
     EXPECT_EQ(entries(list("lstFields")), QStringList({"extra"}));
@@ -392,7 +402,8 @@ TEST_F(ImportWizardTest, AppendPairsNamesDifferingInCaseAndSkipsValuesTheDestina
     EXPECT_EQ(shownMessages().last(), SomeErrors);
     // The old row and every source row; "old" could not be a number and was left out of its row.
     EXPECT_EQ(master.count(QStringLiteral("contacts")), 4);
-    EXPECT_EQ(master.scalar(QStringLiteral("SELECT Age FROM contacts WHERE LastName = 'Smith'")), QVariant(41));
+    EXPECT_EQ(master.scalar(QStringLiteral("SELECT Age FROM contacts WHERE LastName = 'Smith'")),
+              QVariant(41));
     EXPECT_TRUE(master.scalar(QStringLiteral("SELECT Age FROM contacts WHERE LastName = 'Jones'")).isNull());
     EXPECT_EQ(master.scalar(QStringLiteral("SELECT Note FROM contacts WHERE LastName = 'Jones'")),
               QVariant(QStringLiteral("b")));
@@ -407,7 +418,8 @@ TEST_F(ImportWizardTest, FinishWithoutFieldsCreatesNothingAndKeepsTheTableItWoul
     finish();
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(shownMessages().last(), SomeErrors);
-    EXPECT_EQ(fieldsOf(QStringLiteral("contacts")), QStringList({"LastName", "Zip", "Age", "Joined", "Note"}));
+    EXPECT_EQ(fieldsOf(QStringLiteral("contacts")),
+              QStringList({"LastName", "Zip", "Age", "Joined", "Note"}));
     EXPECT_EQ(master.count(QStringLiteral("contacts")), 1);
 }
 

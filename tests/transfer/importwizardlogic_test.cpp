@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using transfer::ImportPair;
 
@@ -45,10 +46,19 @@ struct PairCase {
 TEST(ImportFields, PairByNameWalksSourcesFromTheLastAndTakesTheLastEqualDestination)
 {
     const PairCase cases[] = {
-        {"names equal but for case; made from the last source", {"ln", "FN", "zip"}, {"Fn", "LN", "city"},
-         {{"FN", "Fn"}, {"ln", "LN"}}, {"zip"}, {"city"}},
+        {"names equal but for case; made from the last source",
+         {"ln", "FN", "zip"},
+         {"Fn", "LN", "city"},
+         {{"FN", "Fn"}, {"ln", "LN"}},
+         {"zip"},
+         {"city"}},
         {"a destination named twice: the later one is taken", {"a"}, {"A", "a"}, {{"a", "a"}}, {}, {"A"}},
-        {"a source named twice: each takes its own", {"x", "X"}, {"x", "X"}, {{"X", "X"}, {"x", "x"}}, {}, {}},
+        {"a source named twice: each takes its own",
+         {"x", "X"},
+         {"x", "X"},
+         {{"X", "X"}, {"x", "x"}},
+         {},
+         {}},
         {"a name contained in another is no match", {"Name"}, {"LastName"}, {}, {"Name"}, {"LastName"}},
         {"nothing to pair", {}, {"a"}, {}, {}, {"a"}},
     };
@@ -78,9 +88,9 @@ TEST(ImportFields, SelectListsNameOnlyRenamedFieldsAndPairsSurviveTheirText)
 TEST(ImportFields, DefinitionCreatesEachColumnWithItsSourceType)
 {
     const db::FieldType types[] = {
-        db::FieldType::Boolean, db::FieldType::Byte,   db::FieldType::Integer, db::FieldType::Long,
-        db::FieldType::Currency, db::FieldType::Single, db::FieldType::Double, db::FieldType::Date,
-        db::FieldType::Text,    db::FieldType::LongBinary, db::FieldType::Memo, db::FieldType::Guid,
+        db::FieldType::Boolean,  db::FieldType::Byte,       db::FieldType::Integer, db::FieldType::Long,
+        db::FieldType::Currency, db::FieldType::Single,     db::FieldType::Double,  db::FieldType::Date,
+        db::FieldType::Text,     db::FieldType::LongBinary, db::FieldType::Memo,    db::FieldType::Guid,
     };
     QList<transfer::ImportColumn> columns;
     for (db::FieldType type : types)

@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Recorder : transfer::ImportProgress {
     void status(const QString &text) override { statuses << text; }
@@ -75,7 +76,8 @@ TEST_F(ImportRunTest, ABuildThatFailsAfterTheDropLeavesTheOldTableWhole)
         EXPECT_TRUE(outcome.failed);
         EXPECT_FALSE(outcome.lastError.isEmpty()) << outcome.lastError.toStdString();
         EXPECT_EQ(recorder.statuses.contains(QStringLiteral("Building Table")), c.built);
-        EXPECT_EQ(outcome.lastError.startsWith(QStringLiteral("There was an error processing your request. Error# ")),
+        EXPECT_EQ(outcome.lastError.startsWith(
+                      QStringLiteral("There was an error processing your request. Error# ")),
                   c.built);
         EXPECT_EQ(master.open().fieldNames(QStringLiteral("kept")), QStringList({"a"}));
         EXPECT_EQ(master.scalar(QStringLiteral("SELECT a FROM kept")), QVariant(QStringLiteral("old")));
@@ -85,11 +87,13 @@ TEST_F(ImportRunTest, ABuildThatFailsAfterTheDropLeavesTheOldTableWhole)
 TEST_F(ImportRunTest, ABuildReportsItsStepsAndCountsEveryRow)
 {
     Recorder recorder;
-    const transfer::ImportOutcome outcome = transfer::runImport(plan(QStringLiteral("[n], [a]"), QStringLiteral("made")), recorder);
+    const transfer::ImportOutcome outcome =
+        transfer::runImport(plan(QStringLiteral("[n], [a]"), QStringLiteral("made")), recorder);
     EXPECT_FALSE(outcome.failed) << outcome.lastError.toStdString();
     EXPECT_EQ(outcome.rowsAdded, 5);
-    EXPECT_EQ(recorder.statuses, QStringList({"Opening Source Table. . .", "Adding Fields. . . ", "Building Table",
-                                              "Table creation successful", "Appending records to table"}));
+    EXPECT_EQ(recorder.statuses,
+              QStringList({"Opening Source Table. . .", "Adding Fields. . . ", "Building Table",
+                           "Table creation successful", "Appending records to table"}));
     EXPECT_EQ(recorder.last, 5);
     EXPECT_EQ(recorder.top, 5);
     EXPECT_EQ(master.open().fieldNames(QStringLiteral("made")), QStringList({"n", "a"}));
