@@ -17,6 +17,7 @@
 #include <wizardpanels.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -562,6 +563,15 @@ void ImportWizard::runImport()
         ui::Dialogs::instance().notice(this, QStringLiteral("Import successful!"));
     }
     close();
+}
+
+void ImportWizard::closeEvent(QCloseEvent *event)
+{
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void ImportWizard::cancelClicked()

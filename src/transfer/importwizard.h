@@ -29,6 +29,10 @@ public:
     // Back to the welcome page, as the main window opens it.
     void restart();
 
+protected:
+    // The run keeps the window painted: a close asked for meanwhile waits for its end.
+    void closeEvent(QCloseEvent *event) override;
+
 signals:
     // "Delimited ASCII Text" was chosen and Next pressed: its own wizard takes over; this one closes.
     void textImportChosen();
