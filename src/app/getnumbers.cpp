@@ -19,6 +19,7 @@
 #include <findunmatched.h>
 #include <exportwizard.h>
 #include <importwizard.h>
+#include <textimportwizard.h>
 #include <geocoderun.h>
 #include <httptransfer.h>
 #include <pagefetcher.h>
@@ -708,6 +709,13 @@ void GetNumbers::showImportWizard()
     if (m_importWizard)
         m_importWizard->restart();
     showWizard(m_importWizard, masterPath(), this);
+    connect(m_importWizard, &transfer::ImportWizard::textImportChosen, this, &GetNumbers::showTextImportWizard,
+            Qt::UniqueConnection);
+}
+
+void GetNumbers::showTextImportWizard()
+{
+    showWizard(m_textImportWizard, masterPath(), this);
 }
 
 query::AdvancedQuery *GetNumbers::advancedQuery() const

@@ -41,6 +41,7 @@ class SimpleQuery;
 namespace transfer {
 class ExportWizard;
 class ImportWizard;
+class TextImportWizard;
 }
 
 namespace app {
@@ -121,6 +122,8 @@ public:
     void showExportWizard();
     // "Import" and File > "Import. . .": the import data wizard on its welcome page.
     void showImportWizard();
+    // The text import wizard, which the import data wizard hands delimited text to.
+    void showTextImportWizard();
     prefix::PrefixEditor *prefixEditor() const;
     query::SimpleQuery *simpleQuery() const;
     query::AdvancedQuery *advancedQuery() const;
@@ -189,6 +192,7 @@ private:
     QPointer<query::FindUnmatched> m_findUnmatched;
     QPointer<transfer::ExportWizard> m_exportWizard;
     QPointer<transfer::ImportWizard> m_importWizard;
+    QPointer<transfer::TextImportWizard> m_textImportWizard;
     BuiltinSite m_site;
     QString m_geocoderUrl;
     retrieval::HttpTransfer *m_transfer;

@@ -1,9 +1,9 @@
 #include "attachedfiles.h"
 
 #include "engineerror.h"
+#include "formats/externaltables.h"
 #include "formats/format.h"
 #include "formats/jetfile.h"
-#include "formats/tablecopy.h"
 #include "password.h"
 #include "valuecodec.h"
 
@@ -21,7 +21,7 @@ AttachedFiles::AttachedFiles(Connection &connection, const QList<sql::Attachment
                 attach(a.schema, a.path);
                 requirePassword(a.schema, a.password);
             } else
-                copyExternal(a);
+                linkExternal(a);
         }
     } catch (...) {
         detachAll();
@@ -43,25 +43,19 @@ void AttachedFiles::detachAll()
         }
     }
     m_schemas.clear();
-    for (const QString &copy : std::as_const(m_copies)) {
+    for (const QString &copy : std::as_const(m_linked)) {
         try {
             m_connection.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + quoteName(copy));
         } catch (const EngineError &) {
         }
     }
-    m_copies.clear();
+    m_linked.clear();
 }
 
-void AttachedFiles::copyExternal(const sql::Attachment &a)
+void AttachedFiles::linkExternal(const sql::Attachment &a)
 {
-    std::unique_ptr<formats::Reader> reader = formats::formatFor(a.connect).read(a.path, a.table);
-    QStringList columns;
-    for (const formats::Column &c : reader->columns())
-        columns << quoteName(c.name) + ' ' + declaredType(c.type, c.size) +
-                       (isTextType(c.type) ? QStringLiteral(" COLLATE NOCASE") : QString());
-    m_connection.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoteName(a.schema), columns.join(QStringLiteral(", "))));
-    m_copies << a.schema;
-    formats::fillTable(m_connection, QStringLiteral("temp.") + quoteName(a.schema), *reader);
+    formats::linkExternalTable(m_connection, QStringLiteral("temp.") + quoteName(a.schema), a.connect, a.path, a.table);
+    m_linked << a.schema;
 }
 
 void AttachedFiles::attach(const QString &schema, const QString &path)

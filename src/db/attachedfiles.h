@@ -28,11 +28,11 @@ private:
     void detachAll();
     // 3031 unless password opens the attached file, as when the file itself is opened.
     void requirePassword(const QString &schema, const QString &password);
-    void copyExternal(const sql::Attachment &a);
+    void linkExternal(const sql::Attachment &a); // a table of another format, read as the statement runs
 
     Connection &m_connection;
     QStringList m_schemas;
-    QStringList m_copies;
+    QStringList m_linked;
     std::vector<std::unique_ptr<QTemporaryDir>> m_classicCopies; // detached before they go
 };
 

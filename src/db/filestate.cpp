@@ -2,8 +2,8 @@
 
 #include "databasefile.h"
 #include "engineerror.h"
+#include "formats/externaltables.h"
 #include "formats/jetfile.h"
-#include "formats/tablecopy.h"
 #include "password.h"
 
 #include <QFile>
@@ -141,7 +141,7 @@ std::shared_ptr<FileState> FileState::create(const QString &path, const QString 
 
 std::shared_ptr<FileState> FileState::openExternal(const QString &path, const QString &format, Access access)
 {
-    const formats::Format &reader = formats::formatFor(format);
+    formats::formatFor(format); // 3170 for a type no format reads
     const QString key = format.toLower() + QLatin1Char(':') + registryKey(path);
     if (std::shared_ptr<FileState> file = registry().value(key).lock()) {
         if (access == Access::Exclusive || file->m_exclusiveHandles)
@@ -152,7 +152,7 @@ std::shared_ptr<FileState> FileState::openExternal(const QString &path, const QS
     auto copy = std::make_unique<QTemporaryDir>();
     if (!copy->isValid())
         raise(Err::DiskIO, path);
-    formats::copyTables(reader, path, copy->filePath(QStringLiteral("copy.mdb")));
+    formats::linkTables(format, path, copy->filePath(QStringLiteral("copy.mdb")));
     std::shared_ptr<FileState> file(new FileState(path, false, std::move(copy)));
     file->configure();
     file->m_registryKey = key;

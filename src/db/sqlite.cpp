@@ -1,5 +1,7 @@
 #include "sqlite.h"
 
+#include "formats/externaltables.h"
+
 #include "sql/functions.h"
 #include "sqliteerror.h"
 #include "valuecodec.h"
@@ -204,6 +206,7 @@ Connection::Connection(const QString &path, Mode mode) : m_path(path)
     }
     sqlite3_extended_result_codes(m_db, 1);
     sql::registerDialectFunctions(m_db);
+    formats::registerExternalTables(m_db);
     sqlite3_busy_timeout(m_db, 5000);
 }
 

@@ -65,9 +65,25 @@ EngineError constraintError(int extendedCode, const QString &message, const Cons
 
 } // namespace
 
+namespace {
+
+thread_local std::optional<EngineError> pendingError;
+
+} // namespace
+
+void keepPendingError(const EngineError &error)
+{
+    pendingError = error;
+}
+
 EngineError mapSqliteError(int extendedCode, const QString &message, const QString &path,
                            const ConstraintNamer &namer)
 {
+    if (pendingError && (extendedCode & 0xff) == SQLITE_ERROR) {
+        const EngineError kept = *pendingError;
+        pendingError.reset();
+        return kept;
+    }
     switch (extendedCode & 0xff) {
     case SQLITE_CONSTRAINT:
         return constraintError(extendedCode, message, namer);

@@ -13,6 +13,10 @@ using ConstraintNamer = std::function<QString(const QString &constraint)>;
 EngineError mapSqliteError(int extendedCode, const QString &message, const QString &path,
                            const ConstraintNamer &namer = {});
 
+// A failure inside a call SQLite makes into the engine (a virtual table's reader), kept for the statement
+// that made the call: mapping that statement's error gives this one in place of SQLite's text.
+void keepPendingError(const EngineError &error);
+
 // The message a trigger raises to report an engine error: "E<number>:<argument>".
 QString triggerMessage(int number, const QString &arg = QString());
 

@@ -274,42 +274,91 @@ QVariant convertForField(const QVariant &value, FieldType type)
     conversionFailed();
 }
 
-void bindStored(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type, QByteArray &keepAlive)
+namespace {
+
+enum class Stored { Null, Whole, Real, Text, Blob };
+
+// The form a field of that type keeps the value in; text and blob bytes go to bytes.
+Stored storedForm(const QVariant &value, FieldType type, qint64 &whole, double &real, QByteArray &bytes)
 {
-    if (!value.isValid() || value.isNull()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
+    if (!value.isValid() || value.isNull())
+        return Stored::Null;
     switch (type) {
     case FieldType::Boolean:
-        sqlite3_bind_int64(stmt, index, value.toBool() ? StoredTrue : 0);
-        return;
+        whole = value.toBool() ? StoredTrue : 0;
+        return Stored::Whole;
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long:
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
-        return;
+        whole = value.toLongLong();
+        return Stored::Whole;
     case FieldType::Currency:
     case FieldType::Single:
     case FieldType::Double:
-        sqlite3_bind_double(stmt, index, value.toDouble());
-        return;
+        real = value.toDouble();
+        return Stored::Real;
     case FieldType::Date:
-        keepAlive.resize(19);
-        writeStoredDate(value.toDateTime(), keepAlive.data());
-        sqlite3_bind_text(stmt, index, keepAlive.constData(), 19, SQLITE_STATIC);
-        return;
+        bytes.resize(19);
+        writeStoredDate(value.toDateTime(), bytes.data());
+        return Stored::Text;
     case FieldType::LongBinary:
-        keepAlive = value.toByteArray();
-        sqlite3_bind_blob64(stmt, index, keepAlive.constData(), keepAlive.size(), SQLITE_STATIC);
-        return;
+        bytes = value.toByteArray();
+        return Stored::Blob;
     case FieldType::Text:
     case FieldType::Memo:
-    case FieldType::Guid: {
-        keepAlive = value.toString().toUtf8();
+    case FieldType::Guid:
+        bytes = value.toString().toUtf8();
+        return Stored::Text;
+    }
+    return Stored::Null;
+}
+
+} // namespace
+
+void bindStored(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type, QByteArray &keepAlive)
+{
+    qint64 whole = 0;
+    double real = 0;
+    switch (storedForm(value, type, whole, real, keepAlive)) {
+    case Stored::Null:
+        sqlite3_bind_null(stmt, index);
+        return;
+    case Stored::Whole:
+        sqlite3_bind_int64(stmt, index, whole);
+        return;
+    case Stored::Real:
+        sqlite3_bind_double(stmt, index, real);
+        return;
+    case Stored::Text:
         sqlite3_bind_text64(stmt, index, keepAlive.constData(), keepAlive.size(), SQLITE_STATIC, SQLITE_UTF8);
         return;
+    case Stored::Blob:
+        sqlite3_bind_blob64(stmt, index, keepAlive.constData(), keepAlive.size(), SQLITE_STATIC);
+        return;
     }
+}
+
+void resultStored(sqlite3_context *context, const QVariant &value, FieldType type)
+{
+    qint64 whole = 0;
+    double real = 0;
+    QByteArray bytes;
+    switch (storedForm(value, type, whole, real, bytes)) {
+    case Stored::Null:
+        sqlite3_result_null(context);
+        return;
+    case Stored::Whole:
+        sqlite3_result_int64(context, whole);
+        return;
+    case Stored::Real:
+        sqlite3_result_double(context, real);
+        return;
+    case Stored::Text:
+        sqlite3_result_text64(context, bytes.constData(), bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        return;
+    case Stored::Blob:
+        sqlite3_result_blob64(context, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+        return;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QVariant>
 
+struct sqlite3_context;
 struct sqlite3_stmt;
 
 namespace db {
@@ -16,6 +17,8 @@ QVariant convertForField(const QVariant &value, FieldType type);
 // Binds a value already converted by convertForField in the form the field is stored. Text is bound
 // without a copy from keepAlive, which must outlive the statement's next step.
 void bindStored(sqlite3_stmt *stmt, int index, const QVariant &value, FieldType type, QByteArray &keepAlive);
+// The same value as the result of a function or a column of a virtual table.
+void resultStored(sqlite3_context *context, const QVariant &value, FieldType type);
 
 // Reads a column as a field of that type; typeless columns (expressions) keep SQLite's own type.
 QVariant readStored(sqlite3_stmt *stmt, int col, FieldType type);

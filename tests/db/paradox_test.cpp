@@ -483,10 +483,11 @@ TEST(ParadoxExport, ASourceWithoutRowsMakesAnEmptyTable)
     EXPECT_EQ(QFileInfo(tmp.path("out/None.db")).size(), table["headersize"].toInt()); // no data block
     EXPECT_EQ(ssconvertRows(tmp.path("out/None.db")).size(), 1);                       // the names only
 
-    // The folder lists its tables for the engine; reading them comes with the import work.
+    // The folder lists the table for the engine, which reads it without a row.
     const db::formats::Format &format = db::formats::formatFor("paradox 4.x");
-    EXPECT_EQ(format.tables(tmp.path("out")), QStringList{"None.db"});
-    EXPECT_EQ(errorNumber([&] { format.read(tmp.path("out"), "None.db"); }), 3251);
+    EXPECT_EQ(format.tables(tmp.path("out")), QStringList{"None"});
+    QList<QVariant> row;
+    EXPECT_FALSE(format.read(tmp.path("out"), "None.db")->next(row));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "legalnames.h"
 #include "paradoxblobs.h"
 #include "paradoxheader.h"
+#include "paradoxreader.h"
 #include "stagedfiles.h"
 
 #include <QDir>
@@ -138,6 +139,20 @@ private:
     int m_inBlock = 0;
 };
 
+// Tables copied from DOS keep names such as "LIST.DB", which the folder lists as "LIST".
+QString fileWithoutRegardToCase(const QString &path)
+{
+    const QFileInfo wanted(path);
+    if (wanted.isFile())
+        return path;
+    const QDir dir = wanted.dir();
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        if (name.compare(wanted.fileName(), Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    }
+    return {};
+}
+
 } // namespace
 
 QString ParadoxFormat::filePath(const QString &folder, const QString &table)
@@ -163,12 +178,26 @@ QStringList ParadoxFormat::tables(const QString &folder) const
     const QDir dir(folder);
     if (!dir.exists())
         raise(Err::InvalidPath, folder);
-    return dir.entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // Other programs keep their own files under ".db" too: only those that begin as a Paradox table are
+    // tables of the folder.
+    QStringList names;
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &file : files) {
+        if (looksLikeParadoxTable(file.filePath()))
+            names << file.completeBaseName();
+    }
+    return names;
 }
 
-std::unique_ptr<Reader> ParadoxFormat::read(const QString &, const QString &) const
+std::unique_ptr<Reader> ParadoxFormat::read(const QString &folder, const QString &table) const
 {
-    raise(Err::NotSupported);
+    if (!QDir(folder).exists())
+        raise(Err::InvalidPath, folder);
+    const QString path = fileWithoutRegardToCase(filePath(folder, table));
+    if (path.isEmpty())
+        raise(Err::ObjectNotFound, table);
+    return readParadoxTable(path);
 }
 
 std::unique_ptr<Writer> ParadoxFormat::write(const QString &folder, const QString &table,

@@ -5,9 +5,9 @@
 
 namespace db::formats {
 
-// Paradox tables: each .db file of a folder is an unkeyed table, its memos in the .mb file beside it
-// (4.x and 5.x). Written in the version the connect type names, text in Windows-1252. Reading comes
-// later: read() raises 3251.
+// Paradox tables: each .db file of a folder is a table, listed by its base name, its memos in the .mb
+// file beside it. Written unkeyed in the version the connect type names, text in Windows-1252; read in
+// whichever version from 3.0 to 7 the file is.
 class ParadoxFormat : public Format
 {
 public:
