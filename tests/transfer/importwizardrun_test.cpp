@@ -2,11 +2,15 @@
 // definition leaves the old table whole, and the steps are reported as the run takes them.
 #include "masterfile.h"
 
+#include <exporttypes.h>
 #include <importrun.h>
 
 #include <engine.h>
 #include <engineerror.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -109,6 +113,48 @@ TEST_F(ImportRunTest, AnAppendToATableThatIsGoneCopiesNothing)
     EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(outcome.lastError, db::errorDescription(db::Err::TableNotFound, QStringLiteral("gone")));
     EXPECT_EQ(outcome.rowsAdded, 0);
+}
+
+// A Paradox folder: read while the run copies, so a table damaged past its header fails mid-run.
+TEST_F(ImportRunTest, AParadoxTableIsCopiedWholeOrNotAtAll)
+{
+    const QString folder = scratch.filePath(QStringLiteral("paradox"));
+    QDir().mkpath(folder);
+    master.execute({"CREATE TABLE listing (ln TEXT(30), n LONG)"});
+    db::Database database = master.open();
+    for (int i = 0; i < 2000; ++i)
+        database.execute(QStringLiteral("INSERT INTO listing VALUES ('name %1', %1)").arg(i));
+    const transfer::ExportType *paradox = nullptr;
+    for (const transfer::ExportType &type : transfer::exportTypes()) {
+        if (QLatin1String(type.connect) == QLatin1String("Paradox 5.x;")) paradox = &type;
+    }
+    ASSERT_NE(paradox, nullptr);
+    database.execute(transfer::exportStatement(QStringLiteral("listing"), {"ln", "n"}, *paradox, folder));
+
+    transfer::ImportPlan p = plan(QStringLiteral("[ln], [n]"), QStringLiteral("kept"));
+    p.sourcePath = folder;
+    p.connect = QStringLiteral("Paradox 5.x;");
+    p.sourceTable = QStringLiteral("listing");
+    Recorder whole;
+    const transfer::ImportOutcome copied = transfer::runImport(p, whole);
+    EXPECT_FALSE(copied.failed) << copied.lastError.toStdString();
+    EXPECT_EQ(master.count(QStringLiteral("kept")), 2000);
+    EXPECT_EQ(master.scalar(QStringLiteral("SELECT Sum(n) FROM kept")).toLongLong(), 1999 * 1000);
+
+    // Damaged past its header: the table opens, and its rows fail once the run reaches the damage.
+    const QString file = folder + QStringLiteral("/listing.db");
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.seek(damaged.size() / 2);
+    damaged.write(QByteArray(damaged.size() / 2, '\xff'));
+    damaged.close();
+    p.destination = QStringLiteral("made");
+    Recorder cut;
+    const transfer::ImportOutcome failed = transfer::runImport(p, cut);
+    EXPECT_TRUE(failed.failed);
+    EXPECT_TRUE(failed.lastError.contains(QStringLiteral("listing"))) << failed.lastError.toStdString();
+    EXPECT_FALSE(master.open().tableDefs().contains(QStringLiteral("made")));
+    EXPECT_TRUE(cut.statuses.contains(QStringLiteral("Appending records to table")));
 }
 
 } // namespace
