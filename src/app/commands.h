@@ -33,7 +33,7 @@ struct CommandEntry {
 
 // Flip an entry when the command's window or run arrives.
 inline constexpr CommandEntry CommandTable[] = {
-    {Command::Import, false, false},
+    {Command::Import, true, false},
     {Command::Export, true, false},
     {Command::Print, false, false},
     {Command::Retrieve, true, true},

@@ -18,6 +18,8 @@
 #include <dupefinder.h>
 #include <findunmatched.h>
 #include <exportwizard.h>
+#include <importwizard.h>
+#include <textimportwizard.h>
 #include <geocoderun.h>
 #include <httptransfer.h>
 #include <pagefetcher.h>
@@ -177,6 +179,7 @@ void GetNumbers::connectControls()
     connect(c.geocode, &QPushButton::clicked, this, &GetNumbers::geocodeClicked);
     connect(c.editPrefixes, &QPushButton::clicked, this, &GetNumbers::showPrefixEditor);
     connect(c.exportList, &QPushButton::clicked, this, &GetNumbers::showExportWizard);
+    connect(c.import, &QPushButton::clicked, this, &GetNumbers::showImportWizard);
     connect(c.autoMode, &QRadioButton::clicked, this, &GetNumbers::clearRunPlace);
     connect(c.manualMode, &QRadioButton::clicked, this, &GetNumbers::clearRunPlace);
     connect(ClickFilter::install(c.busyMark), &ClickFilter::clicked, this, &GetNumbers::busyMarkClicked);
@@ -699,6 +702,20 @@ void GetNumbers::showExportWizard()
     if (m_exportWizard)
         m_exportWizard->restart();
     showWizard(m_exportWizard, masterPath(), this);
+}
+
+void GetNumbers::showImportWizard()
+{
+    if (m_importWizard)
+        m_importWizard->restart();
+    showWizard(m_importWizard, masterPath(), this);
+    connect(m_importWizard, &transfer::ImportWizard::textImportChosen, this, &GetNumbers::showTextImportWizard,
+            Qt::UniqueConnection);
+}
+
+void GetNumbers::showTextImportWizard()
+{
+    showWizard(m_textImportWizard, masterPath(), this);
 }
 
 query::AdvancedQuery *GetNumbers::advancedQuery() const

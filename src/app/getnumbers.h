@@ -40,6 +40,8 @@ class SimpleQuery;
 
 namespace transfer {
 class ExportWizard;
+class ImportWizard;
+class TextImportWizard;
 }
 
 namespace app {
@@ -118,6 +120,10 @@ public:
     void showFindUnmatched();
     // "Export" and File > "Export. . .": the export wizard at its first step.
     void showExportWizard();
+    // "Import" and File > "Import. . .": the import data wizard on its welcome page.
+    void showImportWizard();
+    // The text import wizard, which the import data wizard hands delimited text to.
+    void showTextImportWizard();
     prefix::PrefixEditor *prefixEditor() const;
     query::SimpleQuery *simpleQuery() const;
     query::AdvancedQuery *advancedQuery() const;
@@ -185,6 +191,8 @@ private:
     QPointer<query::DupeFinder> m_dupeFinder;
     QPointer<query::FindUnmatched> m_findUnmatched;
     QPointer<transfer::ExportWizard> m_exportWizard;
+    QPointer<transfer::ImportWizard> m_importWizard;
+    QPointer<transfer::TextImportWizard> m_textImportWizard;
     BuiltinSite m_site;
     QString m_geocoderUrl;
     retrieval::HttpTransfer *m_transfer;

@@ -23,7 +23,7 @@ struct MenuEntry {
 void GetNumbers::buildMenus()
 {
     static const MenuEntry Entries[] = {
-        {"&File", "Import. . .", "mnuImport", Command::Import, nullptr},
+        {"&File", "Import. . .", "mnuImport", Command::Import, &GetNumbers::showImportWizard},
         {"&File", "Export. . .", "mnuExport", Command::Export, &GetNumbers::showExportWizard},
         {"&File", "Preferences", "mnuPreferences", std::nullopt, &GetNumbers::showPreferences},
         {"&File", "Quit", "mnuQuit", std::nullopt, &GetNumbers::quit},

@@ -88,9 +88,9 @@ TEST_F(MainWindow, LoadShowsTheDefaultTables)
 TEST_F(MainWindow, CommandsWithoutTheirWindowsStayDisabled)
 {
     const GetNumbers &w = loadWindow();
-    for (const char *button : {"Command2", "Command5"})
+    for (const char *button : {"Command5"})
         EXPECT_FALSE(control(button)->isEnabled()) << button;
-    for (const char *name : {"mnuImport", "mnuDatabase", "mnuUpdate"})
+    for (const char *name : {"mnuDatabase", "mnuUpdate"})
         EXPECT_FALSE(entry(name)->isEnabled()) << name;
     // Retrieval, geocoding and the prefix list editor are there: the column check of the shown tables decides.
     for (const char *button : {"cmdGetPhonNumbers", "Command6", "Command3"})
@@ -98,9 +98,9 @@ TEST_F(MainWindow, CommandsWithoutTheirWindowsStayDisabled)
     for (const char *name : {"mnuRetrieve", "mnuGeocode", "mnuPrefixList"})
         EXPECT_EQ(entry(name)->isEnabled(), w.retrievalReady()) << name;
     for (const char *name : {"mnuPreferences", "mnuQuit", "mnuCompact", "mnuHelp", "mnuAbout", "mnuSimpleQuery",
-                             "mnuAdvancedQuery", "mnuDupeFinder", "mnuFindUnmatch", "mnuExport"})
+                             "mnuAdvancedQuery", "mnuDupeFinder", "mnuFindUnmatch", "mnuExport", "mnuImport"})
         EXPECT_TRUE(entry(name)->isEnabled()) << name;
-    for (const char *button : {"Command7", "Command1", "Command4"})
+    for (const char *button : {"Command7", "Command1", "Command4", "Command2"})
         EXPECT_TRUE(control(button)->isEnabled()) << button;
 }
 
