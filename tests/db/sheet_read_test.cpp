@@ -81,8 +81,8 @@ QString withoutControls(QString text)
     return text.remove(QRegularExpression("[\\x00-\\x1f]"));
 }
 
-// Every value comes back in a column of the type its cells show. Sheets have no Yes/No type: flags are
-// the numbers 1 and 0. A date column holding dates before 1900 (written as text) becomes text; a memo
+// Every value comes back in a column of the type its cells show: workbooks keep Yes/No cells, Lotus
+// sheets hold flags as the numbers 1 and 0. A date column holding dates before 1900 (written as text) becomes text; a memo
 // column is Memo once a text is longer than 255 characters.
 TEST_P(SheetExportReadBack, EveryValueComesBack)
 {
@@ -102,6 +102,8 @@ TEST_P(SheetExportReadBack, EveryValueComesBack)
                               FieldType::Long, FieldType::Double, FieldType::Long, FieldType::Text};
     if (g.skipped.contains("memo10k"))
         types[2] = FieldType::Text;
+    if (!g.lotus)
+        types[6] = FieldType::Boolean;
     if (!g.memo) {
         names.removeAt(2);
         types.removeAt(2);
@@ -132,7 +134,7 @@ TEST_P(SheetExportReadBack, EveryValueComesBack)
             EXPECT_EQ(at(row, n).isNull(), want.isNull()) << n;
             EXPECT_EQ(at(row, n).toDouble(), want.toDouble()) << n;
         }
-        EXPECT_EQ(at(row, "flag"), c.flag.isNull() ? QVariant() : QVariant(c.flag.toBool() ? 1 : 0));
+        EXPECT_EQ(at(row, "flag"), c.flag.isNull() ? QVariant() : g.lotus ? QVariant(c.flag.toBool() ? 1 : 0) : c.flag);
         QDateTime when = c.when.toDateTime();
         if (g.lotus && when.date().year() >= 1900) // to the nearest day
             when = QDateTime(when.addSecs(12 * 3600).date(), QTime(0, 0));
@@ -161,12 +163,12 @@ QByteArray fileBytes(const QString &path)
 
 // Workbooks of two sheets gnumeric makes from two CSV files, in both compound-file generations: sheets
 // listed by name, an empty row left out, each column typed by all its cells (a column of numbers and
-// words is text).
+// words is text), an error cell Null.
 TEST(SheetReadGnumeric, WorkbooksOfTwoSheets)
 {
     TempFolder tmp;
     writeFile(tmp.path("People"), "Name,Amount,Joined,Mixed\nAnn,1.5,2020-01-02,1\nBob,2,1999-12-31,x\n,,,\nCy,-3,2001-02-03,2\n");
-    writeFile(tmp.path("Orders"), "Item,Qty\nPen,3\n");
+    writeFile(tmp.path("Orders"), "Item,Qty,Paid,Score\nPen,3,TRUE,1\nInk,4,FALSE,#N/A\n");
     const auto day = [](int y, int m, int d) { return QVariant(QDateTime(QDate(y, m, d), QTime(0, 0))); };
     for (const auto &[type, exporter] : {std::pair{"Excel 5.0;", "excel_biff7"}, std::pair{"Excel 8.0;", "excel_biff8"}}) {
         SCOPED_TRACE(type);
@@ -181,8 +183,8 @@ TEST(SheetReadGnumeric, WorkbooksOfTwoSheets)
                                                        {"Bob", 2.0, day(1999, 12, 31), "x"},
                                                        {"Cy", -3.0, day(2001, 2, 3), "2"}}));
         const SheetTable orders = readSheet(type, book, "orders"); // a sheet's name in any case
-        EXPECT_EQ(orders.types, QList<FieldType>({FieldType::Text, FieldType::Long}));
-        EXPECT_EQ(orders.rows, QList<QList<QVariant>>({{"Pen", 3}}));
+        EXPECT_EQ(orders.types, QList<FieldType>({FieldType::Text, FieldType::Long, FieldType::Boolean, FieldType::Long}));
+        EXPECT_EQ(orders.rows, QList<QList<QVariant>>({{"Pen", 3, true, 1}, {"Ink", 4, false, QVariant()}}));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "xlsreader.h"
 
+#include "bifflags.h"
 #include "engineerror.h"
 #include "recordwalk.h"
 #include "sheettable.h"
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 
 #include <freexl.h>
+
+#include <memory>
 
 namespace db::formats {
 
@@ -138,6 +141,7 @@ public:
             m_book.fail(result);
         if (const int result = freexl_worksheet_dimensions(m_book.handle(), &m_rows, &m_columns); result != FREEXL_OK)
             m_book.fail(result);
+        m_flags = std::make_unique<BiffFlagCells>(file, int(found), int(m_book.info(FREEXL_BIFF_SHEET_COUNT)));
     }
 
     qint64 rowCount() const override { return m_rows; }
@@ -149,7 +153,8 @@ public:
             FreeXL_CellValue cell;
             if (const int result = freexl_get_cell_value(m_book.handle(), unsigned(index), c, &cell); result != FREEXL_OK)
                 m_book.fail(result);
-            cells[c] = cellValue(cell);
+            const QVariant *flag = m_flags->isEmpty() ? nullptr : m_flags->at(unsigned(index), c);
+            cells[c] = flag ? *flag : cellValue(cell);
         }
         return cells;
     }
@@ -165,6 +170,7 @@ private:
     }
 
     Workbook m_book;
+    std::unique_ptr<BiffFlagCells> m_flags;
     unsigned m_rows = 0;
     unsigned short m_columns = 0;
 };
