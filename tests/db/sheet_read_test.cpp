@@ -188,14 +188,16 @@ TEST(SheetReadGnumeric, WorkbooksOfTwoSheets)
     }
 }
 
-// A first row with gaps, repeated and unusable names: every column still gets a legal, unique name.
-TEST(SheetReadGnumeric, FirstRowNamesAreMadeLegal)
+// A first row with gaps, repeated and unusable names: every column still gets a legal, unique name, and
+// a sheet name the engine cannot take as a table's is made legal the same way.
+TEST(SheetReadGnumeric, NamesAreMadeLegal)
 {
     TempFolder tmp;
-    writeFile(tmp.path("Odd"), "a.b,,Name,name,[x]\n1,2,3,4,5\n");
+    writeFile(tmp.path("odd.list"), "a.b,,Name,name,[x]\n1,2,3,4,5\n");
     const QString book = tmp.path("odd.xls");
-    readBack("ssconvert", {"-I", "Gnumeric_stf:stf_csvtab", "-T", "Gnumeric_Excel:excel_biff8", tmp.path("Odd"), book});
-    const SheetTable odd = readSheet("Excel 8.0;", book, "Odd");
+    readBack("ssconvert", {"-I", "Gnumeric_stf:stf_csvtab", "-T", "Gnumeric_Excel:excel_biff8", tmp.path("odd.list"), book});
+    const SheetTable odd = readSheet("Excel 8.0;", book, "odd#list");
+    EXPECT_EQ(odd.tables, QStringList({"odd#list"}));
     EXPECT_EQ(odd.names, QStringList({"a#b", "F2", "Name", "name2", "_x_"}));
     EXPECT_EQ(odd.rows, QList<QList<QVariant>>({{1, 2, 3, 4, 5}}));
 }

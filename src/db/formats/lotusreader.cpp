@@ -267,18 +267,16 @@ private:
 
 QStringList lotusTables(const QString &file)
 {
-    return sheetNames(file, readSheets(file));
+    return sheetTableNames(sheetNames(file, readSheets(file)));
 }
 
 std::unique_ptr<Reader> readLotusTable(const QString &file, const QString &table)
 {
     const QList<Sheet> sheets = readSheets(file);
-    const QStringList names = sheetNames(file, sheets);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names[i].compare(table, Qt::CaseInsensitive) == 0)
-            return std::make_unique<SheetReader>(std::make_unique<LotusCells>(sheets[i].rows.values()));
-    }
-    raise(Err::ObjectNotFound, table);
+    const qsizetype found = sheetIndex(sheetNames(file, sheets), table);
+    if (found < 0)
+        raise(Err::ObjectNotFound, table);
+    return std::make_unique<SheetReader>(std::make_unique<LotusCells>(sheets[found].rows.values()));
 }
 
 } // namespace db::formats

@@ -50,6 +50,22 @@ QString cellText(const QVariant &cell)
 
 } // namespace
 
+QStringList sheetTableNames(const QStringList &sheetNames)
+{
+    return importColumnNames(sheetNames);
+}
+
+qsizetype sheetIndex(const QStringList &sheetNames, const QString &table)
+{
+    for (const QStringList &names : {sheetTableNames(sheetNames), sheetNames}) {
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (names[i].compare(table, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+    }
+    return -1;
+}
+
 SheetReader::SheetReader(std::unique_ptr<SheetCells> cells) : m_cells(std::move(cells))
 {
     const qint64 rows = m_cells->rowCount();

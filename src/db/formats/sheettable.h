@@ -16,6 +16,13 @@ public:
     virtual QList<QVariant> row(qint64 index) const = 0;
 };
 
+// Sheet names as table names: legal and unique as column names are ("a.csv" is listed as "a#csv").
+QStringList sheetTableNames(const QStringList &sheetNames);
+
+// The sheet a table name stands for, without regard to case, given as listed or as the sheet's own
+// name; -1 when there is none.
+qsizetype sheetIndex(const QStringList &sheetNames, const QString &table);
+
 // A sheet read as a table: the first row that holds anything names the columns, every row below with
 // a value in it is a record, and each column takes the type guessed from all its cells.
 class SheetReader : public Reader

@@ -134,7 +134,7 @@ class XlsCells : public SheetCells
 public:
     XlsCells(const QString &file, const QString &table) : m_book(file, true)
     {
-        const qsizetype found = indexIgnoringCase(m_book.sheetNames(), table);
+        const qsizetype found = sheetIndex(m_book.sheetNames(), table);
         if (found < 0)
             raise(Err::ObjectNotFound, table);
         if (const int result = freexl_select_active_worksheet(m_book.handle(), (unsigned short)found); result != FREEXL_OK)
@@ -160,15 +160,6 @@ public:
     }
 
 private:
-    static qsizetype indexIgnoringCase(const QStringList &names, const QString &name)
-    {
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        }
-        return -1;
-    }
-
     Workbook m_book;
     std::unique_ptr<BiffFlagCells> m_flags;
     unsigned m_rows = 0;
@@ -179,7 +170,7 @@ private:
 
 QStringList xlsTables(const QString &file)
 {
-    return Workbook(file, false).sheetNames();
+    return sheetTableNames(Workbook(file, false).sheetNames());
 }
 
 std::unique_ptr<Reader> readXlsTable(const QString &file, const QString &table)
