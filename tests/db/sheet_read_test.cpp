@@ -200,6 +200,12 @@ TEST(SheetReadGnumeric, NamesAreMadeLegal)
     EXPECT_EQ(odd.tables, QStringList({"odd#list"}));
     EXPECT_EQ(odd.names, QStringList({"a#b", "F2", "Name", "name2", "_x_"}));
     EXPECT_EQ(odd.rows, QList<QList<QVariant>>({{1, 2, 3, 4, 5}}));
+
+    writeFile(tmp.path("Empty"), "");
+    readBack("ssconvert", {"-I", "Gnumeric_stf:stf_csvtab", "-T", "Gnumeric_Excel:excel_biff8", tmp.path("Empty"), tmp.path("empty.xls")});
+    const SheetTable empty = readSheet("Excel 8.0;", tmp.path("empty.xls"), "Empty");
+    EXPECT_EQ(empty.names, QStringList({"F1"}));
+    EXPECT_EQ(empty.rows, QList<QList<QVariant>>());
 }
 
 struct Damage {

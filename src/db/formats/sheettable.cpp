@@ -84,6 +84,11 @@ SheetReader::SheetReader(std::unique_ptr<SheetCells> cells) : m_cells(std::move(
         for (qsizetype c = 0; c < used; ++c)
             guesses[c].seeValue(row[c]);
     }
+    if (width == 0) {
+        // An empty sheet is still a table: one text column, no rows.
+        width = 1;
+        guesses.resize(1);
+    }
     QStringList texts;
     for (qsizetype c = 0; c < width; ++c)
         texts << (c < names.size() && !isEmpty(names[c]) ? cellText(names[c]) : QString());

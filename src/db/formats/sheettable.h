@@ -24,7 +24,8 @@ QStringList sheetTableNames(const QStringList &sheetNames);
 qsizetype sheetIndex(const QStringList &sheetNames, const QString &table);
 
 // A sheet read as a table: the first row that holds anything names the columns, every row below with
-// a value in it is a record, and each column takes the type guessed from all its cells.
+// a value in it is a record, and each column takes the type guessed from all its cells. An empty sheet
+// is a table of one text column, F1, without rows.
 class SheetReader : public Reader
 {
 public:
