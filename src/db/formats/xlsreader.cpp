@@ -20,12 +20,37 @@ namespace {
 
 const quint16 EndOfFile = 0x000A;
 
+// What freexl's failures mean to the user; anything else is damage.
+QString failure(int code)
+{
+    static const struct {
+        int code;
+        const char *text;
+    } texts[] = {
+        {FREEXL_INVALID_CFBF_HEADER, "This is no Excel workbook."},
+        {FREEXL_BIFF_INVALID_BOF, "This is no Excel workbook."},
+        {FREEXL_BIFF_WORKBOOK_NOT_FOUND, "The file holds no workbook."},
+        {FREEXL_CFBF_READ_ERROR, "The file is cut short."},
+        {FREEXL_CFBF_SEEK_ERROR, "The file is cut short."},
+        {FREEXL_INSUFFICIENT_MEMORY, "There is not enough memory to read it."},
+        {FREEXL_BIFF_OBFUSCATED, "The workbook is protected by a password."},
+    };
+    for (const auto &t : texts) {
+        if (t.code == code)
+            return QString::fromLatin1(t.text);
+    }
+    return QStringLiteral("The workbook is damaged (%1).").arg(code);
+}
+
 [[noreturn]] void malformed(const QString &file, int code)
 {
-    throw EngineError(Err::ExternalFormat, QStringLiteral("%1 (The workbook cannot be read: error %2.)")
-                                               .arg(errorDescription(Err::ExternalFormat, file))
-                                               .arg(code));
+    throw EngineError(Err::ExternalFormat,
+                      QStringLiteral("%1 (%2)").arg(errorDescription(Err::ExternalFormat, file), failure(code)));
 }
+
+struct CloseWorkbook {
+    void operator()(const void *handle) const { freexl_close(handle); }
+};
 
 // An open workbook; freexl keeps the cells of the sheet chosen in memory.
 class Workbook
@@ -38,21 +63,22 @@ public:
         if (QFileInfo(file).size() == 0)
             malformed(file, FREEXL_INVALID_CFBF_HEADER);
         const QByteArray path = QFile::encodeName(file);
-        const int result = cells ? freexl_open(path.constData(), &m_handle) : freexl_open_info(path.constData(), &m_handle);
+        const void *handle = nullptr;
+        const int result = cells ? freexl_open(path.constData(), &handle) : freexl_open_info(path.constData(), &handle);
+        m_handle.reset(handle); // closed even when the open failed
         if (result != FREEXL_OK)
             fail(result);
+        if (info(FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED)
+            fail(FREEXL_BIFF_OBFUSCATED);
         // freexl takes a bare sheet cut short for a shorter sheet.
         if (singleSheet() && !recordsReachEnd(file, EndOfFile))
-            malformed(file, FREEXL_CRAFTED_FILE);
+            fail(FREEXL_CFBF_READ_ERROR);
     }
-    ~Workbook() { freexl_close(m_handle); }
-    Workbook(const Workbook &) = delete;
-    Workbook &operator=(const Workbook &) = delete;
 
     unsigned info(unsigned short what) const
     {
         unsigned value = 0;
-        if (const int result = freexl_get_info(m_handle, what, &value); result != FREEXL_OK)
+        if (const int result = freexl_get_info(handle(), what, &value); result != FREEXL_OK)
             fail(result);
         return value;
     }
@@ -68,19 +94,19 @@ public:
         const unsigned count = info(FREEXL_BIFF_SHEET_COUNT);
         for (unsigned i = 0; i < count && i <= 0xFFFF; ++i) {
             const char *name = nullptr;
-            if (const int result = freexl_get_worksheet_name(m_handle, (unsigned short)i, &name); result != FREEXL_OK)
+            if (const int result = freexl_get_worksheet_name(handle(), (unsigned short)i, &name); result != FREEXL_OK)
                 fail(result);
             names << QString::fromUtf8(name ? name : "");
         }
         return names;
     }
 
-    const void *handle() const { return m_handle; }
+    const void *handle() const { return m_handle.get(); }
     [[noreturn]] void fail(int code) const { malformed(m_file, code); }
 
 private:
     QString m_file;
-    const void *m_handle = nullptr;
+    std::unique_ptr<const void, CloseWorkbook> m_handle;
 };
 
 // freexl counts every fourth year a leap year, 2100 and 2200 too; its day is turned back into the
