@@ -114,7 +114,7 @@ public:
 
     void insertText(const RVNGString &text) override
     {
-        if (m_inCell)
+        if (m_inCell && m_aside == 0)
             m_text += QString::fromUtf8(text.cstr());
     }
     void insertSpace() override { insertCharacter(QLatin1Char(' ')); }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace db::formats {
 
@@ -15,6 +16,17 @@ namespace {
 bool isEmpty(const QVariant &cell)
 {
     return !cell.isValid() || cell.isNull();
+}
+
+// A row as its cells stand, a number no field can hold (infinite, not a number) left out.
+QList<QVariant> cellsOf(const SheetCells &cells, qint64 index)
+{
+    QList<QVariant> row = cells.row(index);
+    for (QVariant &cell : row) {
+        if (cell.typeId() == QMetaType::Double && !std::isfinite(cell.toDouble()))
+            cell = QVariant();
+    }
+    return row;
 }
 
 // How far the row holds values: trailing empty cells count for nothing.
@@ -71,11 +83,11 @@ SheetReader::SheetReader(std::unique_ptr<SheetCells> cells) : m_cells(std::move(
     const qint64 rows = m_cells->rowCount();
     QList<QVariant> names;
     while (m_next < rows && usedWidth(names) == 0)
-        names = m_cells->row(m_next++);
+        names = cellsOf(*m_cells, m_next++);
     qsizetype width = usedWidth(names);
     QList<TypeGuess> guesses(width);
     for (qint64 r = m_next; r < rows; ++r) {
-        const QList<QVariant> row = m_cells->row(r);
+        const QList<QVariant> row = cellsOf(*m_cells, r);
         const qsizetype used = usedWidth(row);
         if (used > width) {
             width = used;
@@ -101,7 +113,7 @@ bool SheetReader::next(QList<QVariant> &out)
 {
     const qint64 rows = m_cells->rowCount();
     while (m_next < rows) {
-        const QList<QVariant> row = m_cells->row(m_next++);
+        const QList<QVariant> row = cellsOf(*m_cells, m_next++);
         if (usedWidth(row) == 0)
             continue;
         out.resize(m_columns.size());
