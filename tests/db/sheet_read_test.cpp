@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <tuple>
 
 using namespace db;
 
@@ -254,6 +255,18 @@ TEST(SheetReadDamaged, EveryDamageIsAClearError)
                 EXPECT_TRUE(e.description().contains(bad)) << e.description().toStdString();
             }
         }
+    }
+    // A label whose length runs past its record, in a bare sheet and in a compound file.
+    for (const auto &[type, table, streamAt] : {std::tuple{"Excel 3.0", "bad", 0}, std::tuple{"Excel 5.0", "Values", 512}}) {
+        QByteArray bytes = fileBytes(tmp.path(QStringLiteral("good%1.xls").arg(QString::fromLatin1(type).remove(' ').remove('.'))));
+        qsizetype at = streamAt;
+        while (at + 4 <= bytes.size() && !(bytes[at] == '\x04' && bytes[at + 1] == '\x02'))
+            at += 4 + (uchar(bytes[at + 2]) | uchar(bytes[at + 3]) << 8);
+        ASSERT_LT(at + 12, bytes.size()) << type << ": no label";
+        bytes[at + 10] = bytes[at + 11] = '\xFF';
+        writeFile(tmp.path("bad.xls"), bytes);
+        EXPECT_EQ(errorNumber([&] { readSheet(QString::fromLatin1(type) + ";", tmp.path("bad.xls"), table); }), Err::ExternalFormat)
+            << type;
     }
     for (const char *type : {"Excel 8.0", "Lotus WK4"}) {
         const formats::Format &format = formats::formatFor(QString::fromLatin1(type));

@@ -1,5 +1,6 @@
 #include "xlsreader.h"
 
+#include "biffcheck.h"
 #include "bifflags.h"
 #include "engineerror.h"
 #include "recordwalk.h"
@@ -62,6 +63,8 @@ public:
             raise(Err::FileNotFound, file);
         if (QFileInfo(file).size() == 0)
             malformed(file, FREEXL_INVALID_CFBF_HEADER);
+        if (!biffTextsFit(file))
+            malformed(file, FREEXL_CRAFTED_FILE);
         const QByteArray path = QFile::encodeName(file);
         const void *handle = nullptr;
         const int result = cells ? freexl_open(path.constData(), &handle) : freexl_open_info(path.constData(), &handle);
