@@ -209,6 +209,19 @@ TEST(SheetReadGnumeric, NamesAreMadeLegal)
     EXPECT_EQ(empty.rows, QList<QList<QVariant>>());
 }
 
+// A blank text among numbers leaves the column a number column, the blank Null there.
+TEST(SheetReadValues, BlankTextAmongNumbersIsNull)
+{
+    TempFolder tmp;
+    Database database = createExportValues(tmp.path("values.mdb"));
+    database.execute(QStringLiteral("SELECT [row], IIf([row] = 2, ' ', [whole]) AS [mix] INTO [Excel 8.0;DATABASE=%1;].[Mix] "
+                                    "FROM [Values] WHERE [row] IN (2, 3, 4) ORDER BY [row];")
+                         .arg(tmp.path("mix.xls")));
+    const SheetTable mix = readSheet("Excel 8.0;", tmp.path("mix.xls"), "Mix");
+    EXPECT_EQ(mix.types, QList<FieldType>({FieldType::Long, FieldType::Long}));
+    EXPECT_EQ(mix.rows, QList<QList<QVariant>>({{2, QVariant()}, {3, -7}, {4, 2147483647}}));
+}
+
 struct Damage {
     const char *what;
     std::function<QByteArray(const QByteArray &)> change; // of a good file

@@ -126,7 +126,9 @@ bool SheetReader::next(QList<QVariant> &out)
 
 QVariant SheetReader::valueAs(const QVariant &cell, FieldType type)
 {
-    if (isEmpty(cell))
+    // A blank text says nothing in a column of another type (the guess lets no other text in there).
+    const bool text = type == FieldType::Text || type == FieldType::Memo;
+    if (isEmpty(cell) || (!text && cell.typeId() == QMetaType::QString))
         return QVariant();
     switch (type) {
     case FieldType::Boolean:
