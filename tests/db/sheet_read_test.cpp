@@ -269,17 +269,21 @@ TEST(SheetReadDamaged, EveryDamageIsAClearError)
             }
         }
     }
-    // A label whose length runs past its record, in a bare sheet and in a compound file.
+    // A label whose length runs past its record, or which lies past a sheet's last column, in a bare
+    // sheet and in a compound file.
     for (const auto &[type, table, streamAt] : {std::tuple{"Excel 3.0", "bad", 0}, std::tuple{"Excel 5.0", "Values", 512}}) {
-        QByteArray bytes = fileBytes(tmp.path(QStringLiteral("good%1.xls").arg(QString::fromLatin1(type).remove(' ').remove('.'))));
+        const QByteArray good = fileBytes(tmp.path(QStringLiteral("good%1.xls").arg(QString::fromLatin1(type).remove(' ').remove('.'))));
         qsizetype at = streamAt;
-        while (at + 4 <= bytes.size() && !(bytes[at] == '\x04' && bytes[at + 1] == '\x02'))
-            at += 4 + (uchar(bytes[at + 2]) | uchar(bytes[at + 3]) << 8);
-        ASSERT_LT(at + 12, bytes.size()) << type << ": no label";
-        bytes[at + 10] = bytes[at + 11] = '\xFF';
-        writeFile(tmp.path("bad.xls"), bytes);
-        EXPECT_EQ(errorNumber([&] { readSheet(QString::fromLatin1(type) + ";", tmp.path("bad.xls"), table); }), Err::ExternalFormat)
-            << type;
+        while (at + 4 <= good.size() && !(good[at] == '\x04' && good[at + 1] == '\x02'))
+            at += 4 + (uchar(good[at + 2]) | uchar(good[at + 3]) << 8);
+        ASSERT_LT(at + 12, good.size()) << type << ": no label";
+        for (const int field : {10, 6}) { // the text's length, the cell's column
+            QByteArray bytes = good;
+            bytes[at + field] = bytes[at + field + 1] = '\xFF';
+            writeFile(tmp.path("bad.xls"), bytes);
+            EXPECT_EQ(errorNumber([&] { readSheet(QString::fromLatin1(type) + ";", tmp.path("bad.xls"), table); }), Err::ExternalFormat)
+                << type << " " << field;
+        }
     }
     for (const char *type : {"Excel 8.0", "Lotus WK4"}) {
         const formats::Format &format = formats::formatFor(QString::fromLatin1(type));

@@ -2,11 +2,16 @@
 
 #include "biffstream.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace db::formats {
 
 namespace {
 
-enum : quint16 { Continue = 0x003C };
+enum : quint16 { Continue = 0x003C, Dimensions = 0x0200 };
+const quint32 MaxRows = 65536;
+const quint16 MaxColumns = 256;
 
 // Where a record keeps the length of its text, by generation (3, 4, 5, 8).
 struct TextRecord {
@@ -62,9 +67,33 @@ bool fits(const TextRecord &record, int version, const QByteArray &body)
     return qint64(start) + qint64(length) * width <= size;
 }
 
+// The extent a sheet claims: rows counted in 32 bits from BIFF8 on, in 16 before.
+bool extentFits(int version, const QByteArray &body)
+{
+    const int rowBytes = version == 8 ? 4 : 2;
+    if (body.size() < 2 * rowBytes + 4)
+        return false;
+    const quint32 lastRow = rowBytes == 4 ? quint32(biffWord(body, 4)) | quint32(biffWord(body, 6)) << 16 : biffWord(body, 2);
+    const quint16 lastColumn = biffWord(body, 2 * rowBytes + 2);
+    return lastRow <= MaxRows && lastColumn <= MaxColumns;
+}
+
+// Cell records start with their row and column; the two that span columns end with the last one.
+bool cellFits(quint16 type, const QByteArray &body)
+{
+    static const quint16 cells[] = {0x0201, 0x0203, 0x0204, 0x0205, 0x0006, 0x0206, 0x0406,
+                                    0x027E, 0x00FD, 0x00D6, 0x00BD, 0x00BE};
+    if (std::find(std::begin(cells), std::end(cells), type) == std::end(cells))
+        return true;
+    if (body.size() < 4 || biffWord(body, 2) >= MaxColumns)
+        return false;
+    const bool spanning = type == 0x00BD || type == 0x00BE; // MULRK, MULBLANK
+    return !spanning || (body.size() >= 6 && biffWord(body, int(body.size()) - 2) < MaxColumns);
+}
+
 } // namespace
 
-bool biffTextsFit(const QString &file)
+bool biffRecordsFit(const QString &file)
 {
     BiffStream records(file);
     if (!records.isOpen())
@@ -81,6 +110,8 @@ bool biffTextsFit(const QString &file)
         if (overflowing && type != Continue)
             return false;
         overflowing = false;
+        if ((type == Dimensions && !extentFits(version, body)) || !cellFits(type, body))
+            return false;
         for (const TextRecord &r : TextRecords) {
             if (r.type == type && version >= r.fromVersion && version <= r.toVersion && !fits(r, version, body))
                 overflowing = true;

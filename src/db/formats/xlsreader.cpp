@@ -20,6 +20,8 @@ namespace db::formats {
 namespace {
 
 const quint16 EndOfFile = 0x000A;
+const unsigned MaxRows = 65536;
+const unsigned MaxColumns = 256;
 
 // What freexl's failures mean to the user; anything else is damage.
 QString failure(int code)
@@ -63,7 +65,7 @@ public:
             raise(Err::FileNotFound, file);
         if (QFileInfo(file).size() == 0)
             malformed(file, FREEXL_INVALID_CFBF_HEADER);
-        if (!biffTextsFit(file))
+        if (!biffRecordsFit(file))
             malformed(file, FREEXL_CRAFTED_FILE);
         const QByteArray path = QFile::encodeName(file);
         const void *handle = nullptr;
@@ -170,6 +172,8 @@ public:
             m_book.fail(result);
         if (const int result = freexl_worksheet_dimensions(m_book.handle(), &m_rows, &m_columns); result != FREEXL_OK)
             m_book.fail(result);
+        if (m_rows > MaxRows || m_columns > MaxColumns)
+            m_book.fail(FREEXL_CRAFTED_FILE); // an extent no sheet of these generations has
         m_flags = std::make_unique<BiffFlagCells>(file, int(found), int(m_book.info(FREEXL_BIFF_SHEET_COUNT)));
     }
 
