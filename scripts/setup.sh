@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libsqlite3-dev sqlite3 mdbtools-dev mdbtools
     libgtest-dev libphonenumber-dev
     libgsf-1-dev
+    libfreexl-dev libwps-dev
     fonts-dejavu-core fontconfig
     gnumeric libwps-tools python3-xlrd python3-dbfread pxlib-dev
     python3-dbf

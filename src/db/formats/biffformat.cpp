@@ -7,6 +7,7 @@
 #include "engineerror.h"
 #include "legalnames.h"
 #include "stagedfiles.h"
+#include "xlsreader.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -130,14 +131,14 @@ private:
 
 } // namespace
 
-QStringList BiffFormat::tables(const QString &) const
+QStringList BiffFormat::tables(const QString &file) const
 {
-    raise(Err::NotSupported);
+    return xlsTables(file);
 }
 
-std::unique_ptr<Reader> BiffFormat::read(const QString &, const QString &) const
+std::unique_ptr<Reader> BiffFormat::read(const QString &file, const QString &table) const
 {
-    raise(Err::NotSupported);
+    return readXlsTable(file, table);
 }
 
 std::unique_ptr<Writer> BiffFormat::write(const QString &file, const QString &table, const QList<Column> &columns) const

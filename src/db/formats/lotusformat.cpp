@@ -2,6 +2,7 @@
 
 #include "engineerror.h"
 #include "legalnames.h"
+#include "lotusreader.h"
 #include "sheetserial.h"
 #include "stagedfiles.h"
 #include "valuecodec.h"
@@ -176,14 +177,14 @@ private:
 
 } // namespace
 
-QStringList LotusFormat::tables(const QString &) const
+QStringList LotusFormat::tables(const QString &file) const
 {
-    raise(Err::NotSupported);
+    return lotusTables(file);
 }
 
-std::unique_ptr<Reader> LotusFormat::read(const QString &, const QString &) const
+std::unique_ptr<Reader> LotusFormat::read(const QString &file, const QString &table) const
 {
-    raise(Err::NotSupported);
+    return readLotusTable(file, table);
 }
 
 std::unique_ptr<Writer> LotusFormat::write(const QString &file, const QString &table, const QList<Column> &columns) const
