@@ -269,7 +269,7 @@ TEST_F(Dialect, AnotherEngineFileServesAsSourceAndTarget)
               }),
               Err::TableExists);
     EXPECT_EQ(errorNumber([&] { rows("SELECT * FROM [;database=/nonexistent/x.mdb].[People]"); }), Err::FileNotFound);
-    EXPECT_EQ(errorNumber([&] { rows("SELECT * FROM [dBase III;DATABASE=/tmp].[People]"); }), Err::NotSupported); // written, not yet read
+    EXPECT_EQ(errorNumber([&] { rows("SELECT * FROM [dBase III;DATABASE=/nonexistent].[People]"); }), Err::InvalidPath);
 }
 
 TEST_F(Dialect, NumberFieldsHoldNumbersOnly)
