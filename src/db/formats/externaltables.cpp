@@ -48,15 +48,20 @@ struct ExternalCursor : sqlite3_vtab_cursor {
     qint64 rowid = 0;
     bool eof = true;
     bool single = false;
+    bool placesOnly = false; // the statement reads no column: rows are skipped, not decoded
 
     ExternalTable &table() const { return *static_cast<ExternalTable *>(pVtab); }
-    void advance()
+    void advance(bool decode = true)
     {
-        eof = !reader->next(row);
+        eof = decode && !placesOnly ? !reader->next(row) : !reader->skip(row);
         if (!eof)
             ++rowid;
     }
 };
+
+// idxNum bits: one row by its number; no column read.
+const int OneRow = 1;
+const int NoColumns = 2;
 
 // A reader's failure becomes SQLite's, with the engine's own error kept for the statement to raise.
 int failed(sqlite3_vtab *table, const EngineError &error)
@@ -115,19 +120,20 @@ int disconnect(sqlite3_vtab *table)
 // A full scan, or one row by its number.
 int bestIndex(sqlite3_vtab *, sqlite3_index_info *info)
 {
+    const int columns = info->colUsed == 0 ? NoColumns : 0;
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto &c = info->aConstraint[i];
         if (c.usable && c.iColumn == -1 && c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
             info->aConstraintUsage[i].argvIndex = 1;
             info->aConstraintUsage[i].omit = 1;
-            info->idxNum = 1;
+            info->idxNum = OneRow | columns;
             info->estimatedCost = 10;
             info->estimatedRows = 1;
             info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
             return SQLITE_OK;
         }
     }
-    info->idxNum = 0;
+    info->idxNum = columns;
     info->estimatedCost = 1e6;
     info->estimatedRows = 1000000;
     return SQLITE_OK;
@@ -155,7 +161,8 @@ int filter(sqlite3_vtab_cursor *cursor, int idxNum, const char *, int argc, sqli
     auto *c = static_cast<ExternalCursor *>(cursor);
     ExternalTable &table = c->table();
     return guarded(&table, [&] {
-        c->single = idxNum == 1;
+        c->single = idxNum & OneRow;
+        c->placesOnly = idxNum & NoColumns;
         const qint64 wanted = c->single && argc > 0 ? sqlite3_value_int64(argv[0]) : 0;
         if (c->single && wanted < 1) {
             c->eof = true;
@@ -168,8 +175,11 @@ int filter(sqlite3_vtab_cursor *cursor, int idxNum, const char *, int argc, sqli
             c->reader = table.format->read(table.database, table.table);
             c->rowid = 0;
         }
-        c->advance();
-        while (c->single && !c->eof && c->rowid < wanted)
+        c->eof = false;
+        // The rows before the one wanted are only counted.
+        while (c->single && !c->eof && c->rowid < wanted - 1)
+            c->advance(false);
+        if (!c->eof)
             c->advance();
     });
 }

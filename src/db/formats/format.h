@@ -25,6 +25,9 @@ public:
     virtual ~Reader() = default;
     virtual const QList<Column> &columns() const = 0;
     virtual bool next(QList<QVariant> &row) = 0; // false at the end; throws on a malformed file
+    // Moves past the next row where only its place matters (counting, finding row n); a reader that can
+    // do so without decoding the values overrides it. row is scratch space.
+    virtual bool skip(QList<QVariant> &row) { return next(row); }
 };
 
 // Writes a new external table. Nothing is visible under the table's name until finish() succeeds.

@@ -254,6 +254,17 @@ public:
         return true;
     }
 
+    bool skip(QList<QVariant> &) override
+    {
+        const char *record = nullptr;
+        do {
+            record = nextRecord();
+            if (!record)
+                return false;
+        } while (record[0] == '*');
+        return true;
+    }
+
 private:
     [[noreturn]] void malformed(const QString &why) const
     {
