@@ -115,6 +115,11 @@ TextImportWizard::TextImportWizard(const QString &masterPath, QWidget *mainWindo
     connect(c.fieldName, &QLineEdit::textEdited, this, [this] { m_fieldsEdited = true; });
     connect(c.fieldType, &QComboBox::currentTextChanged, this, &TextImportWizard::fieldTypeChanged);
     connect(c.tableName, &QLineEdit::textChanged, this, [this](const QString &text) { m_tableName = text; });
+    // Finish is the default button: Return in the name box presses it, as in a dialog.
+    connect(c.tableName, &QLineEdit::returnPressed, this, [this] {
+        if (m_controls.finish->isEnabled())
+            m_controls.finish->click();
+    });
     connect(c.unload, &QTimer::timeout, this, [this] {
         m_done = true;
         close();

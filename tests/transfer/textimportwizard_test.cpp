@@ -267,7 +267,7 @@ TEST_F(TextImportWizardTest, NamesRefusedWithoutFixingShowTheirPage)
     EXPECT_EQ(label("lblHeader"), QStringLiteral("Finished!"));
 
     control<QCheckBox>("chkFix")->setChecked(true);
-    clickOn(button("cmdFinish"));
+    QTest::keyClick(control<QLineEdit>("txtName"), Qt::Key_Return); // Return presses the default Finish
     EXPECT_EQ(control<QLineEdit>("txtName")->text(), QStringLiteral("Table1"));
     EXPECT_EQ(rows("SELECT Phone, Name FROM Table1"), QList<QStringList>({{"1", "2"}}));
 }
