@@ -47,9 +47,37 @@ constexpr char16_t Cp850High[128] = {
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The characters of bytes 0x80 to 0xFF in the original PC code page.
+constexpr char16_t Cp437High[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
 const char16_t *highHalf(CodePage page)
 {
-    return page == CodePage::Windows1252 ? Windows1252High : Cp850High;
+    switch (page) {
+    case CodePage::Windows1252:
+        return Windows1252High;
+    case CodePage::Cp850:
+        return Cp850High;
+    case CodePage::Cp437:
+        break;
+    }
+    return Cp437High;
 }
 
 const QHash<char16_t, char> &byteOf(CodePage page)
@@ -64,7 +92,8 @@ const QHash<char16_t, char> &byteOf(CodePage page)
     };
     static const QHash<char16_t, char> windows = build(Windows1252High);
     static const QHash<char16_t, char> dos = build(Cp850High);
-    return page == CodePage::Windows1252 ? windows : dos;
+    static const QHash<char16_t, char> pc = build(Cp437High);
+    return page == CodePage::Windows1252 ? windows : page == CodePage::Cp850 ? dos : pc;
 }
 
 // The index of the first character without a byte, or -1; bytes filled up to there.
@@ -114,7 +143,9 @@ QByteArray encodeValue(const QString &text, CodePage page, const QString &field,
     const qsizetype bad = encodeInto(text, page, bytes);
     if (bad < 0)
         return bytes;
-    const QString name = page == CodePage::Windows1252 ? QStringLiteral("Windows-1252") : QStringLiteral("850");
+    const QString name = page == CodePage::Windows1252 ? QStringLiteral("Windows-1252")
+                         : page == CodePage::Cp850   ? QStringLiteral("850")
+                                                     : QStringLiteral("437");
     throw EngineError(Err::ConversionError,
                       QStringLiteral("Data type conversion error. Field '%1', row %2: the character '%3' has no "
                                      "place in code page %4.")

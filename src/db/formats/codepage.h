@@ -8,10 +8,11 @@
 namespace db::formats {
 
 // The single-byte code pages the older external formats store text in. Bytes below 0x80 are ASCII in
-// both.
+// all of them.
 enum class CodePage {
     Windows1252, // xBase, Paradox and the older Excel sheets
     Cp850,       // Lotus's LMBCS group 1
+    Cp437,       // the original PC code page, named by older dBASE headers
 };
 
 // The text's bytes in the code page; nothing when a character has no byte there.

@@ -450,7 +450,7 @@ private:
     qint64 m_dataStart = 0;
     int m_recordLength = 0;
     bool m_dBase7 = false;
-    XBaseCodePage m_codePage = XBaseCodePage::Windows1252;
+    CodePage m_codePage = CodePage::Windows1252;
     QList<Field> m_fields;
     QList<Column> m_columns;
     int m_nullFlags = 0;
