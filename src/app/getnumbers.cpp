@@ -711,11 +711,25 @@ void GetNumbers::showImportWizard()
     showWizard(m_importWizard, masterPath(), this);
     connect(m_importWizard, &transfer::ImportWizard::textImportChosen, this, &GetNumbers::showTextImportWizard,
             Qt::UniqueConnection);
+    connect(m_importWizard, &transfer::ImportWizard::imported, this, &GetNumbers::tableImported,
+            Qt::UniqueConnection);
 }
 
 void GetNumbers::showTextImportWizard()
 {
     showWizard(m_textImportWizard, masterPath(), this);
+    connect(m_textImportWizard, &transfer::TextImportWizard::imported, this, &GetNumbers::tableImported,
+            Qt::UniqueConnection);
+}
+
+void GetNumbers::tableImported(const QString &table)
+{
+    refillPickers();
+    // A table replaced or appended to while shown gets its rows and count again.
+    if (m_controls.listPicker->currentText().compare(table, Qt::CaseInsensitive) == 0)
+        refreshListTable();
+    if (m_controls.prefixPicker->currentText().compare(table, Qt::CaseInsensitive) == 0)
+        readPrefixTable();
 }
 
 query::AdvancedQuery *GetNumbers::advancedQuery() const

@@ -139,6 +139,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // After an import: the table lists refilled, a shown table read again.
+    void tableImported(const QString &table);
     void buildMenus();
     void connectControls();
 

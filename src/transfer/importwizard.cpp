@@ -556,6 +556,8 @@ void ImportWizard::runImport()
         outcome = transfer::runImport(plan, frame);
     }
     m_running = false;
+    // Rows a failed run kept are in the table as well.
+    emit imported(plan.destination);
     if (outcome.failed) {
         c.status->setText(outcome.lastError);
         ui::Dialogs::instance().notice(this, QStringLiteral("Some errors occurred while importing"));

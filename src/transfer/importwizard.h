@@ -36,6 +36,8 @@ protected:
 signals:
     // "Delimited ASCII Text" was chosen and Next pressed: its own wizard takes over; this one closes.
     void textImportChosen();
+    // A run finished and its table is in the master file: lists showing its tables may refill.
+    void imported(const QString &table);
 
 private:
     void showPage(QWidget *page);

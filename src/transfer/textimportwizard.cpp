@@ -435,6 +435,7 @@ void TextImportWizard::runImport()
         return;
     }
     c.percent->setText(percentComplete(1, 1));
+    emit imported(plan.table);
     c.unload->start();
 }
 

@@ -22,6 +22,10 @@ public:
     // The load steps: an empty preview, the qualifier and type lists, the welcome page.
     void load();
 
+signals:
+    // A run finished and its table is in the master file: lists showing its tables may refill.
+    void imported(const QString &table);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

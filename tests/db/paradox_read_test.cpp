@@ -205,6 +205,7 @@ TEST(ParadoxRead, TextIsDecodedByTheHeadersCodePage)
     const QList<std::pair<quint16, QString>> cases = {
         {1252, QString::fromUtf8("é ü ß")},
         {850, QString::fromUtf8("Ú ³ ▀")},
+        {437, QString::fromUtf8("Θ ⁿ ▀")},
         {932, QString::fromUtf8("é ü ß")}, // a page it cannot decode: Windows-1252
     };
     for (const auto &[page, expected] : cases) {

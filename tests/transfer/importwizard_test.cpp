@@ -228,8 +228,9 @@ TEST_F(ImportWizardTest, ASourceTheEngineCannotOpenShowsTheErrorBoxAndListsNothi
         EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Error# "))) << messages.first().toStdString();
         EXPECT_TRUE(messages.first().contains(QStringLiteral("\nSource: ")));
         EXPECT_TRUE(messages.first().contains(QStringLiteral("\nDescription: ")));
-        if (c.type.contains(QLatin1String("Exchange")))
+        if (c.type.contains(QLatin1String("Exchange"))) {
             EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Error# 3170\n")));
+        }
         EXPECT_EQ(list("lstTables")->count(), 0);
         window->close();
         settle();

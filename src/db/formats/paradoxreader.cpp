@@ -118,14 +118,20 @@ int fieldTypesAt(quint8 version)
     return version >= V40 ? DataHeaderEnd : CommonHeader;
 }
 
-// 4.x on name their code page. 437's accented letters lie where 850 has them; 3.x, which names none, is
-// read as this program writes it.
+// 4.x on name their code page; 3.x, which names none, is read as this program writes it.
 CodePage codePageOf(const QByteArray &header, quint8 version)
 {
     if (version < V40)
         return CodePage::Windows1252;
     const quint16 page = le16(header.constData() + 0x6A);
-    return page == 437 || page == 850 ? CodePage::Cp850 : CodePage::Windows1252;
+    switch (page) {
+    case 437:
+        return CodePage::Cp437;
+    case 850:
+        return CodePage::Cp850;
+    default:
+        return CodePage::Windows1252;
+    }
 }
 
 bool encrypted(const QByteArray &header, quint8 version)
