@@ -14,6 +14,7 @@ packages=(
     gnumeric libwps-tools python3-xlrd python3-dbfread pxlib-dev
     python3-dbf
     libgumbo-dev
+    poppler-utils unrtf
 )
 missing=()
 for p in "${packages[@]}"; do

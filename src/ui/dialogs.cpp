@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QSpacerItem>
 
 #include <memory>
@@ -244,7 +245,16 @@ bool Dialogs::print(QWidget *parent, QPrinter *printer)
         QPrintDialog dialog(printer, parent);
         return dialog.exec() == QDialog::Accepted;
     }
-    record(ShownDialog::Print, QStringLiteral("Print"), answerText(Answer::OK));
+    // A script names the PDF to print to with a queued file; without one the print is cancelled, so a
+    // test never reaches a real printer.
+    if (m_files.isEmpty()) {
+        record(ShownDialog::Print, QStringLiteral("Print"), answerText(Answer::Cancel));
+        return false;
+    }
+    const QString path = m_files.dequeue();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    record(ShownDialog::Print, QStringLiteral("Print"), path);
     return true;
 }
 

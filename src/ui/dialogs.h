@@ -31,7 +31,8 @@ struct ShownDialog {
 // queues without showing anything and records what would have been shown; a notice with no queued
 // answer takes OK, a question (more than one button) with none takes No or Cancel, never Yes, and is
 // reported by unansweredQuestion; an input box with none is cancelled (empty text),
-// a file dialog with none is cancelled (empty path), a print dialog is accepted. A queued answer
+// a file dialog with none is cancelled (empty path), a print dialog takes the next queued file as the
+// PDF to print to and is cancelled when none is queued. A queued answer
 // that is not one of the box's buttons stays queued for a later box. Each shown dialog is also
 // printed as one line: "<kind>: <text> -> <answer>", kind being "message", "input", "open file",
 // "save file" or "print".

@@ -1,3 +1,4 @@
+#include "celltext.h"
 #include "datasource.h"
 
 #include <engineerror.h>
@@ -14,29 +15,6 @@ namespace {
 
 constexpr qint64 PageRows = 256;
 constexpr int MaxPages = 40;
-
-// How a stored value reads in a grid cell: Null is empty, dates in the locale's short form.
-QString cellText(const QVariant &value)
-{
-    if (value.isNull())
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::QDateTime: {
-        const QDateTime when = value.toDateTime();
-        if (when.time() == QTime(0, 0))
-            return QLocale().toString(when.date(), QLocale::ShortFormat);
-        return QLocale().toString(when, QLocale::ShortFormat);
-    }
-    case QMetaType::QDate:
-        return QLocale().toString(value.toDate(), QLocale::ShortFormat);
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QByteArray:
-        return QString(); // pictures and other binaries have no text
-    default:
-        return value.toString();
-    }
-}
 
 // Puts the record set's current row back after the grid has read rows through it.
 class PositionKeeper

@@ -58,15 +58,27 @@ TEST_F(ScriptedDialogs, UnansweredQuestionsGetTheAnswerThatChangesNothing)
         QSignalSpy unanswered(&dialogs, &Dialogs::unansweredQuestion);
         EXPECT_EQ(dialogs.question(nullptr, "Go?", c.buttons, c.preset), c.expected) << int(c.buttons);
         EXPECT_EQ(unanswered.size(), c.reported ? 1 : 0) << int(c.buttons);
-        if (c.reported)
+        if (c.reported) {
             EXPECT_EQ(unanswered.first().first().toString(), QString("Go?"));
+        }
     }
     EXPECT_EQ(dialogs.input(nullptr, "Name:"), QString());
     EXPECT_EQ(dialogs.openFile(nullptr, "Open"), QString());
     EXPECT_EQ(dialogs.saveFile(nullptr, "Save"), QString());
     QPrinter printer;
-    EXPECT_TRUE(dialogs.print(nullptr, &printer));
+    EXPECT_FALSE(dialogs.print(nullptr, &printer));
     EXPECT_EQ(dialogs.shown().size(), cases.size() + 4);
+    EXPECT_EQ(dialogs.shown().last().answer, QString("Cancel"));
+}
+
+TEST_F(ScriptedDialogs, PrintDialogPrintsToTheQueuedFileAsPdf)
+{
+    dialogs.queueFile("/tmp/out.pdf");
+    QPrinter printer;
+    ASSERT_TRUE(dialogs.print(nullptr, &printer));
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.outputFileName(), QString("/tmp/out.pdf"));
+    EXPECT_EQ(dialogs.shown().last().answer, QString("/tmp/out.pdf"));
 }
 
 TEST_F(ScriptedDialogs, LeftoversNameUncheckedMessagesAndUnusedAnswers)
