@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QPointer>
@@ -317,6 +318,14 @@ const QList<StepKind> &stepKinds()
         {"expect-message", 1, 1, "expect-message TEXT",
          [](const Options &, const Args &a) { return expectMessageStep(a); }},
         {"sql", 3, 3, "sql FILE \"SQL\" EXPECTED", sqlStep},
+        {"remove", 1, 1, "remove FILE",
+         [](const Options &o, const Args &a) {
+             // What another program (a file manager) does to a file a window has chosen.
+             const QString file = scriptPath(o, a[0]);
+             if (!QFile::remove(file))
+                 return StepOutcome::failed(QStringLiteral("cannot remove %1").arg(file));
+             return StepOutcome::done();
+         }},
         {"wait", 1, 1, "wait MS", [](const Options &, const Args &a) { return waitStep(a); }},
         {"screenshot", 2, 2, "screenshot WINDOW FILE.png", screenshotStep},
         {"resize", 3, 3, "resize WINDOW WIDTH HEIGHT",
