@@ -300,6 +300,22 @@ const QList<StepKind> &stepKinds()
          [](const Options &, const Args &a) {
              return onControl(a[0], [&](QObject *target) { return pressKeysOn(target, a[1]); });
          }},
+        {"expand", 2, 2, "expand PATH ITEM",
+         [](const Options &, const Args &a) {
+             return onControl(a[0], [&](QObject *target) { return expandItem(target, a[1], true); });
+         }},
+        {"collapse", 2, 2, "collapse PATH ITEM",
+         [](const Options &, const Args &a) {
+             return onControl(a[0], [&](QObject *target) { return expandItem(target, a[1], false); });
+         }},
+        {"edit", 3, 3, "edit PATH ITEM TEXT",
+         [](const Options &, const Args &a) {
+             return onControl(a[0], [&](QObject *target) { return editItem(target, a[1], a[2]); });
+         }},
+        {"drop", 2, 2, "drop PATH TEXT",
+         [](const Options &, const Args &a) {
+             return onControl(a[0], [&](QObject *target) { return dropText(target, a[1]); });
+         }},
         {"close", 1, 1, "close WINDOW", [](const Options &, const Args &a) { return closeStep(a); }},
         {"answer", 1, 1, "answer Yes|No|OK|Cancel",
          [](const Options &, const Args &a) { return answerStep(a); }},
