@@ -23,9 +23,9 @@ const ui::ControlDesign Design[] = {
     {"Command4", ControlKind::Button, nullptr, "+", 2520, 1140, 360, 375, "", "", true},
     {"Command5", ControlKind::Button, nullptr, "-", 2520, 1740, 360, 375, "", "", true},
     {"List3", ControlKind::List, nullptr, "", 3000, 525, 2280, 2415, "", "", true},
-    {"Command1", ControlKind::Button, nullptr, "Print List", 120, 3105, 1215, 375},
-    {"Command3", ControlKind::Button, nullptr, "Print Labels or Form letters", 1455, 3105, 2490, 375},
-    {"Command2", ControlKind::Button, nullptr, "Cancel", 4065, 3105, 1215, 375},
+    {"Command1", ControlKind::Button, nullptr, "Print List", 120, 3105, 1095, 375},
+    {"Command3", ControlKind::Button, nullptr, "Print Labels or Form letters", 1335, 3105, 2730, 375},
+    {"Command2", ControlKind::Button, nullptr, "Cancel", 4185, 3105, 1095, 375},
 };
 
 constexpr int WindowWidth = 5400;
