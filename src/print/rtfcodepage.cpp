@@ -73,7 +73,9 @@ QString CodePageDecoder::decode(const QByteArray &bytes, int codePage)
     QStringDecoder *decoder = decoderFor(codePage);
     if (!decoder)
         return db::formats::decodeText(bytes, db::formats::CodePage::Windows1252);
-    return decoder->decode(bytes);
+    QString text = decoder->decode(bytes);
+    text.replace(QChar(0x1A), QChar::ReplacementCharacter); // how the system marks a byte it cannot decode
+    return text;
 }
 
 QStringDecoder *CodePageDecoder::decoderFor(int codePage)

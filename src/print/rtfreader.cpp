@@ -153,7 +153,7 @@ QChar storable(QChar c)
     const char16_t u = c.unicode();
     if (u == 0x2029)
         return QChar(0x2028);
-    if ((u < 0x20 && u != '\t') || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFE || u == 0xFFFF)
+    if ((u < 0x20 && u != '\t') || u == 0x7F || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFE || u == 0xFFFF)
         return QChar();
     return c;
 }
@@ -391,11 +391,7 @@ void Parser::flush()
 void Parser::addText(const QString &text)
 {
     const GroupState &group = state();
-    if (group.destination == Destination::FontTable) {
-        fontName += text;
-        return;
-    }
-    if (group.destination != Destination::Body)
+    if (group.destination == Destination::Skip)
         return;
     QString kept;
     kept.reserve(text.size());
@@ -403,6 +399,10 @@ void Parser::addText(const QString &text)
         c = storable(c);
         if (!c.isNull())
             kept += c;
+    }
+    if (group.destination == Destination::FontTable) {
+        fontName += kept;
+        return;
     }
     if (kept.isEmpty())
         return;

@@ -169,7 +169,7 @@ void Writer::text(QStringView text, QByteArray &into, bool inFontName)
             afterWord = true;
         } else if (u >= 0x20 && u < 0x7F) {
             plain(char(u), into);
-        } else if (u >= 0x80 && u != 0xFFFC) {
+        } else if (u >= 0x7F && u != 0xFFFC) {
             // \uN is a signed 16-bit number; readers without Unicode take the 1252 byte after it.
             into += "\\u" + QByteArray::number(u > 0x7FFF ? int(u) - 65536 : int(u));
             afterWord = true;

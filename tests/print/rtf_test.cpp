@@ -131,6 +131,13 @@ TEST(RtfTest, AnotherReaderSeesTextFacesAndFormatting)
     EXPECT_TRUE(html.contains("Zo&euml;")) << html.toStdString();
 }
 
+// The literal's bytes, zero bytes included.
+template <size_t N>
+QByteArray bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, qsizetype(N - 1));
+}
+
 struct ForeignCase {
     const char *name;
     QByteArray rtf;
@@ -141,11 +148,11 @@ TEST(RtfTest, ForeignFilesReadAsTheirText)
 {
     const ForeignCase cases[] = {
         {"editor's own file with generator, styles and spacing",
-         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}"
+         bytes("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}"
          "{\\f1\\fswiss\\fcharset0 Arial;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
          "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
          "\\pard\\sa200\\sl276\\slmult1\\qc\\b\\f0\\fs22\\lang9 [FirstName] [LastName]\\b0\\par\r\n"
-         "\\pard\\sa200\\sl276\\slmult1\\cf1\\f1 Caf\\'e9 \\endash  \\ldblquote ok\\rdblquote\\par\r\n}\r\n\0",
+         "\\pard\\sa200\\sl276\\slmult1\\cf1\\f1 Caf\\'e9 \\endash  \\ldblquote ok\\rdblquote\\par\r\n}\r\n\0"),
          QString::fromUtf8("[FirstName] [LastName]\nCafé – “ok”")},
         {"picture with binary data holding braces",
          "{\\rtf1{\\pict\\pngblip\\picw10\\pich10\\bin6 {}\\}{x}after}", "after"},
@@ -154,6 +161,7 @@ TEST(RtfTest, ForeignFilesReadAsTheirText)
         {"font character set over the document's", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset238 Arial;}"
          "{\\f1\\fcharset0 Arial;}}\\f0 \\'b9\\f1 \\'b9}", QString::fromUtf8("ą¹")},
         {"double-byte code page", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}", QString::fromUtf8("あ")},
+        {"bytes the code page cannot decode", "{\\rtf1\\ansi\\ansicpg932 a\\'ffb}", QString("a\uFFFDb")},
         {"unknown code page reads as 1252", "{\\rtf1\\ansi\\ansicpg9999 \\'e9}", QString::fromUtf8("é")},
         {"unicode with one, two and no fallback characters",
          "{\\rtf1\\u8364?\\uc2\\u8364\\'80\\'80 x\\uc0\\u-10188\\u-8930 y}",
@@ -204,7 +212,7 @@ TEST(RtfTest, UnreadableFilesLeaveTheDocumentAlone)
     const RefusedCase cases[] = {
         {"empty", ""},
         {"plain text", "Dear [Name]"},
-        {"picture file", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"picture file", bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR")},
         {"truncated", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Dear [Na"},
         {"truncated in an escape", "{\\rtf1 Caf\\'e"},
         {"truncated after a backslash", "{\\rtf1 Caf\\"},
@@ -212,7 +220,7 @@ TEST(RtfTest, UnreadableFilesLeaveTheDocumentAlone)
         {"one brace too many", "{\\rtf1 text}}"},
         {"text after the end", "{\\rtf1 text} more"},
         {"nested over 100 groups", "{\\rtf1" + QByteArray(100, '{') + "deep" + QByteArray(100, '}') + "}"},
-        {"binary bytes in the text", QByteArray("{\\rtf1 ab\0\x01\x02 cd}", 18)},
+        {"binary bytes in the text", bytes("{\\rtf1 ab\0\x01\x02 cd}")},
         {"binary data longer than the file", "{\\rtf1{\\pict\\bin999999999 abc}}"},
         {"binary data of negative length", "{\\rtf1{\\pict\\bin-5 abc}}"},
         {"control word longer than 32 letters", "{\\rtf1\\" + QByteArray(40, 'a') + " x}"},
