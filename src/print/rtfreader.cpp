@@ -457,6 +457,9 @@ QString validText(const QString &text)
 
 void Parser::fill(QTextDocument &document) const
 {
+    // A file read is where editing starts: nothing to undo, nothing modified.
+    const bool undoRedo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     document.clear();
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
@@ -476,6 +479,8 @@ void Parser::fill(QTextDocument &document) const
             cursor.insertText(validText(run.text), format(run.characters));
     }
     cursor.endEditBlock();
+    document.setUndoRedoEnabled(undoRedo);
+    document.setModified(false);
 }
 
 } // namespace

@@ -88,14 +88,20 @@ TEST(RtfTest, WrittenDocumentReadsBackUnchanged)
     EXPECT_EQ(read.begin().next().next().charFormat().fontPointSize(), 20);
 }
 
-TEST(RtfTest, EmptyDocumentsReadBackEmpty)
+TEST(RtfTest, ReadingReplacesTheTextWithNothingToUndo)
 {
     QTextDocument empty;
     QTextDocument read;
-    read.setPlainText("old text");
+    QTextCursor cursor(&read);
+    cursor.insertText("typed text");
+    cursor.insertBlock();
+    ASSERT_TRUE(read.isUndoAvailable());
     ASSERT_TRUE(print::readRtf(print::writeRtf(empty), read));
     EXPECT_EQ(read.blockCount(), 1);
     EXPECT_EQ(read.toPlainText(), QString());
+    EXPECT_FALSE(read.isUndoAvailable());
+    EXPECT_FALSE(read.isModified());
+    EXPECT_TRUE(read.isUndoRedoEnabled());
 }
 
 QString unrtfHtml(const QByteArray &rtf)
