@@ -2,21 +2,85 @@
 
 #include <celltext.h>
 
+#include <algorithm>
+
 #include <QHash>
-#include <QTextCursor>
+#include <QMap>
+#include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
 
 namespace print {
 
+QString MergedLabel::plainText() const
+{
+    QStringList lines;
+    for (const MergedParagraph &paragraph : paragraphs)
+        lines << paragraph.text;
+    return lines.join(QLatin1Char('\n'));
+}
+
 LabelMerge::LabelMerge(const QTextDocument &labelTemplate, const QStringList &fieldNames)
-    : m_template(labelTemplate.clone())
+    : m_defaultFont(labelTemplate.defaultFont())
+{
+    // Positions in the raw text are the document's cursor positions.
+    findPlaceholders(labelTemplate.toRawText(), fieldNames);
+    QHash<int, const Placeholder *> startingAt;
+    for (const Placeholder &placeholder : std::as_const(m_placeholders))
+        startingAt.insert(placeholder.position, &placeholder);
+
+    for (QTextBlock block = labelTemplate.begin(); block.isValid(); block = block.next()) {
+        QList<Piece> pieces;
+        int skipUntil = 0; // the end of a placeholder running over several format runs
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString text = fragment.text();
+            const int start = fragment.position();
+            const int end = start + fragment.length();
+            for (int at = std::max(start, skipUntil); at < end;) {
+                if (const Placeholder *placeholder = startingAt.value(at)) {
+                    pieces.append(piece(QString(), placeholder->column, fragment.charFormat()));
+                    at = skipUntil = at + placeholder->length;
+                    continue;
+                }
+                int next = at + 1;
+                while (next < end && !startingAt.contains(next))
+                    ++next;
+                pieces.append(piece(text.mid(at - start, next - at), -1, fragment.charFormat()));
+                at = next;
+            }
+        }
+        m_paragraphs.append(pieces);
+
+        QTextOption option = labelTemplate.defaultTextOption();
+        option.setAlignment(QStyle::visualAlignment(block.textDirection(), block.blockFormat().alignment()));
+        option.setTextDirection(block.textDirection());
+        option.setUseDesignMetrics(true);
+        m_styles.append({option, block.charFormat().font().resolve(labelTemplate.defaultFont())});
+    }
+}
+
+LabelMerge::Piece LabelMerge::piece(const QString &text, int column, const QTextCharFormat &format) const
+{
+    Piece piece{text, column, format, std::nullopt};
+    const QMap<int, QVariant> properties = format.properties();
+    const bool fontOnly = std::all_of(properties.keyBegin(), properties.keyEnd(), [&](int property) {
+        if (property == QTextFormat::TextUnderlineStyle)
+            return format.underlineStyle() == QTextCharFormat::NoUnderline
+                   || format.underlineStyle() == QTextCharFormat::SingleUnderline;
+        return property >= QTextFormat::FirstFontProperty && property <= QTextFormat::LastFontProperty
+               && property != QTextFormat::FontSizeAdjustment;
+    });
+    if (fontOnly)
+        piece.font = format.font().resolve(m_defaultFont);
+    return piece;
+}
+
+void LabelMerge::findPlaceholders(const QString &text, const QStringList &fieldNames)
 {
     QHash<QString, int> columns;
     for (int i = fieldNames.size() - 1; i >= 0; --i) // the first of two names equal in any case wins
         columns.insert(fieldNames.at(i).toCaseFolded(), i);
-
-    // Positions in the raw text are the document's cursor positions.
-    const QString text = m_template->toRawText();
     qsizetype from = 0;
     for (;;) {
         const qsizetype open = text.indexOf(QLatin1Char('['), from);
@@ -30,28 +94,33 @@ LabelMerge::LabelMerge(const QTextDocument &labelTemplate, const QStringList &fi
             from = open + 1; // a "[" inside unknown text may open a placeholder
             continue;
         }
-        QTextCursor atOpen(m_template.get());
-        atOpen.setPosition(int(open) + 1); // the format of the character before the cursor: the "["
-        m_placeholders.append({int(open), int(close - open + 1), *column, atOpen.charFormat()});
+        m_placeholders.append({int(open), int(close - open + 1), *column});
         from = close + 1;
     }
 }
 
-LabelMerge::~LabelMerge() = default;
-
-std::unique_ptr<QTextDocument> LabelMerge::merge(const std::function<QVariant(int)> &value) const
+MergedLabel LabelMerge::merge(const std::function<QVariant(int)> &value) const
 {
-    std::unique_ptr<QTextDocument> label(m_template->clone());
-    QTextCursor cursor(label.get());
-    // From the last placeholder back, so the template's positions of the earlier ones still hold.
-    for (auto it = m_placeholders.crbegin(); it != m_placeholders.crend(); ++it) {
-        cursor.setPosition(it->position);
-        cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
-        const QString text = valueText(value(it->column));
-        if (text.isEmpty())
-            cursor.removeSelectedText();
-        else
-            cursor.insertText(text, it->format);
+    MergedLabel label;
+    label.paragraphs.reserve(m_paragraphs.size());
+    for (const QList<Piece> &pieces : m_paragraphs) {
+        MergedParagraph paragraph;
+        for (const Piece &piece : pieces) {
+            const QString text = piece.column < 0 ? piece.text : valueText(value(piece.column));
+            if (text.isEmpty())
+                continue;
+            // One run for neighbours alike: each run is drawn as a text item of its own.
+            if (!paragraph.formats.isEmpty() && paragraph.formats.last().format == piece.format)
+                paragraph.formats.last().length += int(text.size());
+            else
+                paragraph.formats.append({int(paragraph.text.size()), int(text.size()), piece.format});
+            paragraph.text += text;
+            if (paragraph.formats.size() == 1)
+                paragraph.font = piece.font;
+        }
+        if (paragraph.formats.size() != 1)
+            paragraph.font.reset();
+        label.paragraphs.append(std::move(paragraph));
     }
     return label;
 }

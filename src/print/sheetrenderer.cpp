@@ -2,11 +2,11 @@
 
 #include "labelrows.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -34,6 +34,61 @@ QPaintDevice *designDevice()
 
 } // namespace
 
+LabelText::LabelText(const LabelMerge &merge, const MergedLabel &label, const QSizeF &labelSize)
+    : m_plainText(label.plainText())
+{
+    const QFont &font = merge.defaultFont();
+    const double width = labelSize.width() - 2 * InnerMargin;
+    double top = InnerMargin;
+    for (qsizetype i = 0; i < label.paragraphs.size(); ++i) {
+        if (top >= labelSize.height()) {
+            m_fits = false;
+            break;
+        }
+        const MergedParagraph &paragraph = label.paragraphs.at(i);
+        const LabelMerge::ParagraphStyle &style = merge.paragraphStyles().at(i);
+        const QFont &paragraphFont = paragraph.font ? *paragraph.font : paragraph.text.isEmpty() ? style.font : font;
+        auto layout = std::make_unique<QTextLayout>(paragraph.text, QFont(paragraphFont, designDevice()), designDevice());
+        layout->setTextOption(style.option);
+        if (!paragraph.font)
+            layout->setFormats(paragraph.formats);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        double y = 0;
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            if (line.naturalTextWidth() > width || top + y > labelSize.height())
+                m_fits = false;
+            if (top + y >= labelSize.height())
+                break; // the rest would be clipped
+        }
+        layout->endLayout();
+        layout->setPosition(QPointF(InnerMargin, top));
+        top += y;
+        m_paragraphs.push_back(std::move(layout));
+    }
+}
+
+LabelText::~LabelText() = default;
+
+void LabelText::draw(QPainter &painter) const
+{
+    for (const auto &paragraph : m_paragraphs)
+        paragraph->draw(&painter, QPointF());
+}
+
+QList<double> LabelText::lineTops() const
+{
+    QList<double> tops;
+    for (const auto &paragraph : m_paragraphs) {
+        for (int i = 0; i < paragraph->lineCount(); ++i)
+            tops << paragraph->position().y() + paragraph->lineAt(i).y();
+    }
+    return tops;
+}
+
 SheetRenderer::SheetRenderer(const LabelLayout &layout, const QTextDocument &labelTemplate, LabelRows *rows,
                              int start, int copies)
     : m_layout(layout), m_rows(rows && !rows->atEnd() ? rows : nullptr),
@@ -55,15 +110,12 @@ int SheetRenderer::firstBox() const
     return m_nextSheet == 0 ? m_start - 1 : 0;
 }
 
-std::shared_ptr<QTextDocument> SheetRenderer::currentLabel()
+std::shared_ptr<const LabelText> SheetRenderer::currentLabel()
 {
     if (!m_current) {
-        std::unique_ptr<QTextDocument> label = m_merge->merge([this](int column) { return m_rows->value(column); });
-        label->documentLayout()->setPaintDevice(designDevice());
-        label->setUseDesignMetrics(true);
-        label->setDocumentMargin(InnerMargin);
-        label->setTextWidth(m_layout.stock().width * DesignUnitsPerInch);
-        m_current = std::move(label);
+        const MergedLabel label = m_merge->merge([this](int column) { return m_rows->value(column); });
+        const QSizeF size(m_layout.stock().width * DesignUnitsPerInch, m_layout.stock().height * DesignUnitsPerInch);
+        m_current = std::make_shared<const LabelText>(*m_merge, label, size);
     }
     return m_current;
 }
@@ -108,17 +160,28 @@ void SheetRenderer::draw(QPainter &painter, const LabelSheet &sheet, bool outlin
             painter.drawRect(m_layout.labelBox(box));
         painter.restore();
     }
+    // Each label's transform set outright: the PDF then holds no saved state or clip for a label whose
+    // text fits.
     const double designScale = PointsPerInch / DesignUnitsPerInch;
+    const QTransform sheetTransform = painter.transform();
+    const QPen pen = painter.pen();
+    painter.setPen(Qt::black); // text without a colour of its own is black on the paper, whatever the screen's theme
     for (const LabelSheet::Label &label : sheet.labels) {
         const QRectF box = m_layout.labelBox(label.box);
+        painter.setTransform(QTransform::fromScale(designScale, designScale)
+                             * QTransform::fromTranslate(box.x(), box.y()) * sheetTransform);
+        if (label.text->fits()) {
+            label.text->draw(painter);
+            continue;
+        }
         painter.save();
-        painter.translate(box.topLeft());
-        painter.scale(designScale, designScale);
         const QRectF clip(0, 0, box.width() / designScale, box.height() / designScale);
-        painter.setClipRect(clip, Qt::IntersectClip);
-        label.text->drawContents(&painter, clip);
+        painter.setClipRect(clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        label.text->draw(painter);
         painter.restore();
     }
+    painter.setTransform(sheetTransform);
+    painter.setPen(pen);
 }
 
 void SheetRenderer::scaleToPoints(QPainter &painter)

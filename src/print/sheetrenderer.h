@@ -6,20 +6,46 @@
 #include <QList>
 
 #include <memory>
+#include <vector>
 #include <optional>
 
 class QPainter;
 class QTextDocument;
+class QTextLayout;
 
 namespace print {
 
 class LabelRows;
 
+// One label's text laid out at 96 units an inch, as the label layout shows it, inside the label's width
+// less the inner margins; lines below the label's height are left out.
+class LabelText
+{
+public:
+    LabelText(const LabelMerge &merge, const MergedLabel &label, const QSizeF &labelSize);
+    ~LabelText();
+    LabelText(const LabelText &) = delete;
+    LabelText &operator=(const LabelText &) = delete;
+
+    // Draws at design units from the label's top-left corner.
+    void draw(QPainter &painter) const;
+    QString plainText() const { return m_plainText; }
+    // False when some of the text reaches past the label, so that drawing it needs a clip.
+    bool fits() const { return m_fits; }
+    // The top of each line laid out, in design units from the label's top.
+    QList<double> lineTops() const;
+
+private:
+    std::vector<std::unique_ptr<QTextLayout>> m_paragraphs;
+    QString m_plainText;
+    bool m_fits = true;
+};
+
 // The labels of one sheet: the boxes used and the merged text of each (a row's copies share one).
 struct LabelSheet {
     struct Label {
         int box = 0;
-        std::shared_ptr<QTextDocument> text;
+        std::shared_ptr<const LabelText> text;
     };
     qint64 index = 0;
     QList<Label> labels;
@@ -54,7 +80,7 @@ public:
     static void scaleToPoints(QPainter &painter);
 
 private:
-    std::shared_ptr<QTextDocument> currentLabel();
+    std::shared_ptr<const LabelText> currentLabel();
     void passLabel();
     int firstBox() const;
 
@@ -65,7 +91,7 @@ private:
     int m_copies;
     qint64 m_nextSheet = 0;
     int m_copy = 0; // of the current row given out so far
-    std::shared_ptr<QTextDocument> m_current;
+    std::shared_ptr<const LabelText> m_current;
 };
 
 } // namespace print

@@ -4,7 +4,6 @@
 
 #include <qtprint.h>
 
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -19,7 +18,7 @@ QString merged(const QString &templateText, const QVariantList &row)
     QTextDocument labelTemplate;
     labelTemplate.setPlainText(templateText);
     const print::LabelMerge merge(labelTemplate, Fields);
-    return merge.merge([&](int column) { return row.value(column); })->toRawText();
+    return merge.merge([&](int column) { return row.value(column); }).plainText();
 }
 
 TEST(LabelMerge, PlaceholdersTakeTheValuesOthersStay)
@@ -87,22 +86,27 @@ TEST(LabelMerge, ValuesTakeTheFormatOfTheirBracketAndTheRestIsKept)
     const print::LabelMerge merge(labelTemplate, Fields);
     ASSERT_EQ(merge.placeholders().size(), 2);
     const QVariantList row = {"Margaret", "", "Springfield", ""};
-    const std::unique_ptr<QTextDocument> label = merge.merge([&](int column) { return row.value(column); });
-    EXPECT_EQ(label->toPlainText(), "To: Margaret end\nSpringfield");
+    const print::MergedLabel label = merge.merge([&](int column) { return row.value(column); });
+    EXPECT_EQ(label.plainText(), "To: Margaret end\nSpringfield");
 
-    const auto formatAt = [&](int position) { // of the character at position
-        QTextCursor at(label.get());
-        at.setPosition(position + 1);
-        return at.charFormat();
+    const auto formatAt = [&](int paragraph, int index) {
+        for (const QTextLayout::FormatRange &range : label.paragraphs.at(paragraph).formats) {
+            if (index >= range.start && index < range.start + range.length)
+                return range.format;
+        }
+        ADD_FAILURE() << "no format at " << paragraph << ":" << index;
+        return QTextCharFormat();
     };
-    EXPECT_FALSE(formatAt(0).font().bold());
+    EXPECT_FALSE(formatAt(0, 0).font().bold());
     for (int i = 4; i < 12; ++i) {
-        EXPECT_TRUE(formatAt(i).font().bold()) << i;
-        EXPECT_EQ(formatAt(i).fontPointSize(), 14) << i;
-        EXPECT_FALSE(formatAt(i).fontItalic()) << i;
+        EXPECT_TRUE(formatAt(0, i).font().bold()) << i;
+        EXPECT_EQ(formatAt(0, i).fontPointSize(), 14) << i;
+        EXPECT_FALSE(formatAt(0, i).fontItalic()) << i;
     }
-    EXPECT_TRUE(formatAt(13).fontItalic());
-    EXPECT_EQ(label->lastBlock().blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_TRUE(formatAt(0, 13).fontItalic());
+    EXPECT_EQ(formatAt(1, 0).fontPointSize(), 10);
+    ASSERT_EQ(merge.paragraphStyles().size(), 2);
+    EXPECT_EQ(merge.paragraphStyles().at(1).option.alignment(), Qt::AlignHCenter);
     // The template itself is untouched.
     EXPECT_EQ(labelTemplate.toPlainText(), "To: [fn] end\n[City Name]");
 }

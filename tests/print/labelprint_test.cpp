@@ -2,6 +2,7 @@
 // the print dialog and read back by poppler; the checks that stop a print before any page.
 #include <labelprinting.h>
 #include <printtarget.h>
+#include <sheetrenderer.h>
 
 #include <dialogs.h>
 
@@ -10,7 +11,11 @@
 #include <qtprint.h>
 
 #include <QDir>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -253,6 +258,63 @@ TEST_F(LabelPrintTest, RefusedPrinterIsToldAndLeavesNoPdf)
     EXPECT_EQ(messages(), (QStringList{"(print dialog)", "The document could not be printed."}));
     EXPECT_FALSE(QFile::exists(missingFolder));
     EXPECT_EQ(QDir(master->folder()).entryList({"*.pdf*"}, QDir::Files), QStringList());
+}
+
+TEST(LabelText, LinesLieWhereTheLabelLayoutShowsThem)
+{
+    // The template in a document laid out as the layout window lays it out, at 96 units an inch.
+    QTextDocument labelTemplate;
+    QTextCursor cursor(&labelTemplate);
+    QTextCharFormat large;
+    large.setFontFamilies({"DejaVu Serif"});
+    large.setFontPointSize(16);
+    large.setFontWeight(QFont::Bold);
+    QTextCharFormat small;
+    small.setFontFamilies({"DejaVu Sans"});
+    small.setFontPointSize(8);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(centred);
+    cursor.insertText("[fn] ", large);
+    cursor.insertText("[ln]", small);
+    cursor.insertBlock(QTextBlockFormat(), small);
+    cursor.insertBlock(QTextBlockFormat(), small); // an empty line
+    cursor.insertText("[City Name] and words enough to wrap onto a second and a third line of the label", small);
+
+    const QStringList fields = {"fn", "ln", "City Name"};
+    const QVariantList row = {"Margaret", "Lee", "Springfield"};
+    const print::LabelMerge merge(labelTemplate, fields);
+    const print::MergedLabel merged = merge.merge([&](int column) { return row.value(column); });
+    const QSizeF label(2.625 * 96, 3 * 96);
+    const print::LabelText text(merge, merged, label);
+
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(3780);
+    device.setDotsPerMeterY(3780);
+    QTextDocument shown;
+    shown.documentLayout()->setPaintDevice(&device);
+    shown.setUseDesignMetrics(true);
+    shown.setDocumentMargin(6);
+    shown.setTextWidth(label.width());
+    shown.setDefaultFont(labelTemplate.defaultFont());
+    QTextCursor(&shown).insertFragment(QTextDocumentFragment(&labelTemplate));
+    QTextCursor replace(&shown);
+    for (const char *name : {"[City Name]", "[ln]", "[fn]"}) {
+        replace = shown.find(name);
+        replace.insertText(row.value(fields.indexOf(QString(name).mid(1).chopped(1))).toString());
+    }
+    ASSERT_EQ(shown.toPlainText(), merged.plainText());
+    QList<double> tops;
+    for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+        const double top = shown.documentLayout()->blockBoundingRect(block).top();
+        for (int i = 0; i < block.layout()->lineCount(); ++i)
+            tops << top + block.layout()->lineAt(i).y();
+    }
+    EXPECT_GE(tops.size(), 4); // three paragraphs, the last wrapped
+    const QList<double> laidOut = text.lineTops();
+    ASSERT_EQ(laidOut.size(), tops.size());
+    for (qsizetype i = 0; i < tops.size(); ++i)
+        EXPECT_NEAR(laidOut[i], tops[i], 0.5) << i;
 }
 
 } // namespace

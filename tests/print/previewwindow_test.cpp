@@ -116,7 +116,7 @@ TEST_F(PreviewWindowTest, SheetsAreSteppedThroughAndReadAgainBackwards)
         EXPECT_EQ(previous->isEnabled(), step.previousEnabled) << step.sheet;
         EXPECT_EQ(next->isEnabled(), step.nextEnabled) << step.sheet;
     }
-    EXPECT_EQ(window.sheet().labels.first().text->toPlainText(), QString(8, QChar('A' + 31 % 26)));
+    EXPECT_EQ(window.sheet().labels.first().text->plainText(), QString(8, QChar('A' + 31 % 26)));
     EXPECT_TRUE(ui::Dialogs::instance().shown().isEmpty());
 
     // Start 29 with 2 copies: 31 rows take three sheets.
@@ -182,7 +182,7 @@ TEST_F(PreviewWindowTest, NothingToShowGivesAnEmptySheetSilently)
         if (QString(c.what) == "no template") {
             EXPECT_EQ(sheetText(), "Sheet 1 of 2");
             EXPECT_EQ(window.sheet().labels.size(), 30); // blank labels, one a row
-            EXPECT_TRUE(window.sheet().labels.first().text->isEmpty());
+            EXPECT_TRUE(window.sheet().labels.first().text->plainText().isEmpty());
         } else {
             EXPECT_EQ(sheetText(), "Sheet 1 of 1") << c.what;
             EXPECT_TRUE(window.sheet().labels.isEmpty()) << c.what;
@@ -198,7 +198,7 @@ TEST_F(PreviewWindowTest, TheTemplateIsReadWhenShownAndCloseHidesTheWindow)
     labelTemplate.setPlainText("changed [fn]");
     child<QPushButton>("cmdNext")->click();
     child<QPushButton>("cmdPrevious")->click();
-    EXPECT_FALSE(window.sheet().labels.first().text->toPlainText().startsWith("changed"));
+    EXPECT_FALSE(window.sheet().labels.first().text->plainText().startsWith("changed"));
 
     QSignalSpy closed(&window, &print::PreviewWindow::closed);
     QMenuBar *menus = window.findChild<QMenuBar *>();
