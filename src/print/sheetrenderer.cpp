@@ -105,9 +105,9 @@ bool SheetRenderer::atEnd() const
     return !m_rows || m_rows->atEnd();
 }
 
-int SheetRenderer::firstBox() const
+bool SheetRenderer::onNextSheet() const
 {
-    return m_nextSheet == 0 ? m_start - 1 : 0;
+    return !atEnd() && m_layout.position(m_start, m_copies, m_row, m_copy).sheet == m_nextSheet;
 }
 
 std::shared_ptr<const LabelText> SheetRenderer::currentLabel()
@@ -127,16 +127,15 @@ void SheetRenderer::passLabel()
     m_copy = 0;
     m_current.reset();
     m_rows->next();
+    ++m_row;
 }
 
 LabelSheet SheetRenderer::nextSheet()
 {
     LabelSheet sheet;
     sheet.index = m_nextSheet;
-    for (int box = firstBox(); box < m_layout.labelsPerSheet() && !atEnd(); ++box) {
-        sheet.labels.append({box, currentLabel()});
-        passLabel();
-    }
+    for (; onNextSheet(); passLabel())
+        sheet.labels.append({m_layout.position(m_start, m_copies, m_row, m_copy).box, currentLabel()});
     ++m_nextSheet;
     return sheet;
 }
@@ -144,7 +143,7 @@ LabelSheet SheetRenderer::nextSheet()
 void SheetRenderer::skipSheets(qint64 count)
 {
     for (; count > 0 && !atEnd(); --count) {
-        for (int box = firstBox(); box < m_layout.labelsPerSheet() && !atEnd(); ++box)
+        while (onNextSheet())
             passLabel();
         ++m_nextSheet;
     }

@@ -82,7 +82,7 @@ public:
 private:
     std::shared_ptr<const LabelText> currentLabel();
     void passLabel();
-    int firstBox() const;
+    bool onNextSheet() const; // the next label goes on the sheet nextSheet() gives
 
     LabelLayout m_layout;
     std::optional<LabelMerge> m_merge;
@@ -90,7 +90,8 @@ private:
     int m_start;
     int m_copies;
     qint64 m_nextSheet = 0;
-    int m_copy = 0; // of the current row given out so far
+    qint64 m_row = 0; // from the source's first
+    int m_copy = 0;   // of the current row given out so far
     std::shared_ptr<const LabelText> m_current;
 };
 

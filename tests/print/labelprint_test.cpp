@@ -1,6 +1,7 @@
 // Printing labels end to end: the phonebook's rows merged into the template, printed to a PDF through
 // the print dialog and read back by poppler; the checks that stop a print before any page.
 #include <labelprinting.h>
+#include <labelrows.h>
 #include <printtarget.h>
 #include <sheetrenderer.h>
 
@@ -11,6 +12,8 @@
 #include <qtprint.h>
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -258,6 +261,98 @@ TEST_F(LabelPrintTest, RefusedPrinterIsToldAndLeavesNoPdf)
     EXPECT_EQ(messages(), (QStringList{"(print dialog)", "The document could not be printed."}));
     EXPECT_FALSE(QFile::exists(missingFolder));
     EXPECT_EQ(QDir(master->folder()).entryList({"*.pdf*"}, QDir::Files), QStringList());
+}
+
+TEST_F(LabelPrintTest, TextPastTheLabelIsCutAtItsEdge)
+{
+    master->execute({"CREATE TABLE notes (fn MEMO, ln MEMO, [City Name] MEMO)"});
+    QStringList words;
+    for (int i = 0; i < 2000; ++i)
+        words << "word";
+    addRow("notes", words.join(' '), "x", "x");
+    addRow("notes", "Short", "x", "x");
+    schema::LabelStock stock = ltr30();
+    stock.verticalPitch = 1.5; // half an inch between the rows, where nothing may show
+    stock.numberDown = 7;
+    const print::LabelLayout layout(stock);
+    print::LabelRows rows(master->path(), "notes");
+    print::SheetRenderer renderer(layout, labelTemplate, &rows, 1, 1);
+    const print::LabelSheet sheet = renderer.nextSheet();
+    EXPECT_TRUE(renderer.atEnd());
+    ASSERT_EQ(sheet.labels.size(), 2);
+    EXPECT_FALSE(sheet.labels[0].text->fits());
+    EXPECT_TRUE(sheet.labels[1].text->fits());
+
+    QImage image((layout.pageSize() * 2).toSize(), QImage::Format_RGB32); // 144 dpi
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        renderer.draw(painter, sheet, false);
+    }
+    const auto inked = [&](const QRectF &points) {
+        const QRect pixels = QRectF(points.topLeft() * 2, points.size() * 2).toAlignedRect();
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                if (image.pixelColor(x, y) != Qt::white)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const QRectF first = layout.labelBox(0);
+    EXPECT_TRUE(inked(first.adjusted(0, first.height() - 10, 0, 0))); // written down to its bottom
+    EXPECT_FALSE(inked(QRectF(0, first.bottom() + 1, 612, 34)));      // and not below it
+    EXPECT_TRUE(inked(layout.labelBox(1)));
+}
+
+TEST(LabelText, UnderlineAndColourAreDrawn)
+{
+    // Dots and underscores: the underline joins them into one long dark row.
+    QTextDocument labelTemplate;
+    QTextCursor cursor(&labelTemplate);
+    QTextCharFormat underlined;
+    underlined.setFontFamilies({"DejaVu Sans"});
+    underlined.setFontPointSize(12);
+    underlined.setFontUnderline(true);
+    QTextCharFormat red = underlined;
+    red.setFontUnderline(false);
+    red.setForeground(Qt::red);
+    cursor.insertText("[fn]", underlined);
+    cursor.insertBlock();
+    cursor.insertText("[fn]", red);
+    const print::LabelMerge merge(labelTemplate, {"fn"});
+    const print::MergedLabel merged = merge.merge([](int) { return QVariant("._._._._._._._._._._"); });
+    EXPECT_TRUE(merged.paragraphs[0].font.has_value()); // a font alone: laid out without formats
+    EXPECT_FALSE(merged.paragraphs[1].font.has_value());
+    const print::LabelText text(merge, merged, QSizeF(300, 200));
+
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        text.draw(painter);
+    }
+    const QList<double> tops = text.lineTops();
+    ASSERT_EQ(tops.size(), 2);
+    // The underline: a row under the first line dark along most of the text's width.
+    int longestRun = 0;
+    for (int y = int(tops[0]); y < int(tops[1]); ++y) {
+        int run = 0;
+        for (int x = 0; x < 300; ++x) {
+            run = image.pixelColor(x, y).lightness() < 128 ? run + 1 : 0;
+            longestRun = std::max(longestRun, run);
+        }
+    }
+    EXPECT_GT(longestRun, 60);
+    int redPixels = 0;
+    for (int y = int(tops[1]); y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            redPixels += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    }
+    EXPECT_GT(redPixels, 10);
 }
 
 TEST(LabelText, LinesLieWhereTheLabelLayoutShowsThem)
