@@ -88,19 +88,18 @@ bool printLabels(QWidget *parent, const LabelRun &run)
     SheetRenderer renderer(layout, run.labelTemplate ? *run.labelTemplate : empty, rows.get(), run.start,
                            run.copies);
     bool printed = false;
+    QString failure = PrintTarget::failureMessage();
     {
         ui::WaitCursor wait;
         try {
             printed = printSheets(target->printer(), renderer);
         } catch (const db::EngineError &error) {
-            target->abort();
-            dialogs.notice(parent, error.description());
-            return false;
+            failure = error.description(); // a row that could not be read
         }
     }
     if (!printed) {
         target->abort();
-        dialogs.notice(parent, PrintTarget::failureMessage());
+        dialogs.notice(parent, failure);
         return false;
     }
     if (!target->finish()) {

@@ -38,7 +38,7 @@ LabelText::LabelText(const LabelMerge &merge, const MergedLabel &label, const QS
     : m_plainText(label.plainText())
 {
     const QFont &font = merge.defaultFont();
-    const double width = labelSize.width() - 2 * InnerMargin;
+    const double width = std::max(1.0, labelSize.width() - 2 * InnerMargin);
     double top = InnerMargin;
     for (qsizetype i = 0; i < label.paragraphs.size(); ++i) {
         if (top >= labelSize.height()) {
