@@ -118,6 +118,8 @@ void PreviewWindow::showRun(const LabelRun &run)
     m_sheetCount = 1;
     if (!stockProblem(run.stock)) {
         m_layout = std::make_unique<LabelLayout>(run.stock);
+        m_run.start = std::clamp(run.start, 1, m_layout->labelsPerSheet()); // as the renderer takes them
+        m_run.copies = std::max(1, run.copies);
         if (!run.source.isEmpty()) {
             try {
                 const qint64 rows = LabelRows::count(run.masterPath, run.source);

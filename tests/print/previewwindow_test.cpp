@@ -127,6 +127,14 @@ TEST_F(PreviewWindowTest, SheetsAreSteppedThroughAndReadAgainBackwards)
     ASSERT_EQ(window.sheet().labels.size(), 2);
     EXPECT_EQ(window.sheet().labels.at(0).box, 28);
     EXPECT_EQ(window.sheet().labels.at(0).text, window.sheet().labels.at(1).text); // one merge per row
+
+    // A start past the sheet is its last label.
+    labels.start = 31;
+    labels.copies = 1;
+    window.showRun(labels);
+    EXPECT_EQ(sheetText(), "Sheet 1 of 2");
+    ASSERT_EQ(window.sheet().labels.size(), 1);
+    EXPECT_EQ(window.sheet().labels.at(0).box, 29);
 }
 
 TEST_F(PreviewWindowTest, ZoomShowsTrueSizeOutlinesAndText)
