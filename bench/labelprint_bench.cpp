@@ -204,10 +204,9 @@ bool plainLoop(const QString &master, const QString &pdf)
     const double lineHeight = metrics.height() * scale;
 
     print::LabelRows rows(master, schema::ListTable);
-    const int columns[] = {rows.fieldNames().indexOf(QStringLiteral("fn")), rows.fieldNames().indexOf(QStringLiteral("ln")),
-                           rows.fieldNames().indexOf(QStringLiteral("stnum")), rows.fieldNames().indexOf(QStringLiteral("stnam")),
-                           rows.fieldNames().indexOf(QStringLiteral("c")), rows.fieldNames().indexOf(QStringLiteral("s")),
-                           rows.fieldNames().indexOf(QStringLiteral("z"))};
+    QList<int> columns;
+    for (const char *name : {"fn", "ln", "stnum", "stnam", "c", "s", "z"})
+        columns << int(rows.fieldNames().indexOf(QLatin1String(name)));
     const int perSheet = stock.numberAcross * stock.numberDown;
     for (qint64 label = 0; !rows.atEnd(); ++label, rows.next()) {
         const int box = int(label % perSheet);
