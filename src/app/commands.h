@@ -41,7 +41,7 @@ inline constexpr CommandEntry CommandTable[] = {
     {Command::PrefixEditor, true, true},
     {Command::SimpleQuery, true, false},
     {Command::AdvancedQuery, true, false},
-    {Command::DatabaseUtility, false, false},
+    {Command::DatabaseUtility, true, false},
     {Command::DupeFinder, true, false},
     {Command::FindUnmatch, true, false},
     {Command::Update, false, false},

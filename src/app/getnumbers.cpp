@@ -15,6 +15,7 @@
 
 #include <advancedquery.h>
 #include <designerdialogs.h>
+#include <dbutilwindow.h>
 #include <dupefinder.h>
 #include <findunmatched.h>
 #include <exportwizard.h>
@@ -688,6 +689,33 @@ void GetNumbers::showAdvancedQuery()
     }
     m_advancedQuery->show();
     m_advancedQuery->raise();
+}
+
+void GetNumbers::showDatabaseUtility()
+{
+    MainControls &c = m_controls;
+    guarded([&] {
+        c.data1->closeDatabase();
+        c.data2->closeDatabase();
+    });
+    guarded([&] {
+        if (!m_utility)
+            m_utility = new dbutil::UtilityWindow(this);
+        m_utility->show();
+        m_utility->raise();
+        m_utility->activateWindow();
+    });
+    guarded([&] {
+        c.data1->setDatabaseName(masterPath());
+        c.data2->setDatabaseName(masterPath());
+        c.data1->refresh();
+        c.data2->refresh();
+    });
+}
+
+dbutil::UtilityWindow *GetNumbers::databaseUtility() const
+{
+    return m_utility;
 }
 
 void GetNumbers::showDupeFinder()

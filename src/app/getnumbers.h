@@ -49,6 +49,10 @@ class ImportWizard;
 class TextImportWizard;
 }
 
+namespace dbutil {
+class UtilityWindow;
+}
+
 namespace app {
 
 class HelpWindow;
@@ -129,6 +133,10 @@ public:
     void showImportWizard();
     // The text import wizard, which the import data wizard hands delimited text to.
     void showTextImportWizard();
+    // Edit > "Database. . .": the database utility, raised when open; the grids let go of the master
+    // database while it opens and take it up again at once.
+    void showDatabaseUtility();
+    dbutil::UtilityWindow *databaseUtility() const;
     // "Print": the print window, raised when open.
     void showPrintWindow();
     print::PrintWindow *printWindow() const;
@@ -206,6 +214,7 @@ private:
     QPointer<transfer::ImportWizard> m_importWizard;
     QPointer<transfer::TextImportWizard> m_textImportWizard;
     QPointer<print::PrintWindow> m_printWindow;
+    QPointer<dbutil::UtilityWindow> m_utility;
     BuiltinSite m_site;
     QString m_geocoderUrl;
     retrieval::HttpTransfer *m_transfer;

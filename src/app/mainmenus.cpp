@@ -31,7 +31,7 @@ void GetNumbers::buildMenus()
         {"&Edit", "Advanced Query. . .", "mnuAdvancedQuery", Command::AdvancedQuery,
          &GetNumbers::showAdvancedQuery},
         {"&Edit", "Prefix List. . .", "mnuPrefixList", Command::PrefixEditor, &GetNumbers::showPrefixEditor},
-        {"&Edit", "Database. . .", "mnuDatabase", Command::DatabaseUtility, nullptr},
+        {"&Edit", "Database. . .", "mnuDatabase", Command::DatabaseUtility, &GetNumbers::showDatabaseUtility},
         {"&Tools", "Compact/Repair Database", "mnuCompact", std::nullopt, &GetNumbers::compactRepair},
         {"&Tools", "Dupe Finder", "mnuDupeFinder", Command::DupeFinder, &GetNumbers::showDupeFinder},
         {"&Tools", "Find Unmatch", "mnuFindUnmatch", Command::FindUnmatch,

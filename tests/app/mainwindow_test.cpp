@@ -98,15 +98,15 @@ TEST_F(MainWindow, LoadShowsTheDefaultTables)
 TEST_F(MainWindow, CommandsWithoutTheirWindowsStayDisabled)
 {
     const GetNumbers &w = loadWindow();
-    for (const char *name : {"mnuDatabase", "mnuUpdate"})
-        EXPECT_FALSE(entry(name)->isEnabled()) << name;
+    EXPECT_FALSE(entry("mnuUpdate")->isEnabled());
     // Retrieval, geocoding and the prefix list editor are there: the column check of the shown tables decides.
     for (const char *button : {"cmdGetPhonNumbers", "Command6", "Command3"})
         EXPECT_EQ(control(button)->isEnabled(), w.retrievalReady()) << button;
     for (const char *name : {"mnuRetrieve", "mnuGeocode", "mnuPrefixList"})
         EXPECT_EQ(entry(name)->isEnabled(), w.retrievalReady()) << name;
     for (const char *name : {"mnuPreferences", "mnuQuit", "mnuCompact", "mnuHelp", "mnuAbout", "mnuSimpleQuery",
-                             "mnuAdvancedQuery", "mnuDupeFinder", "mnuFindUnmatch", "mnuExport", "mnuImport"})
+                             "mnuAdvancedQuery", "mnuDupeFinder", "mnuFindUnmatch", "mnuExport", "mnuImport",
+                             "mnuDatabase"})
         EXPECT_TRUE(entry(name)->isEnabled()) << name;
     for (const char *button : {"Command7", "Command1", "Command4", "Command2", "Command5"})
         EXPECT_TRUE(control(button)->isEnabled()) << button;
