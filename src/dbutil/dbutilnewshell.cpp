@@ -20,6 +20,7 @@ void UtilityWindow::newDatabase()
     m_c.newPassword->clear();
     newNameChanged();
     showPanel(m_c.newShell);
+    m_c.newName->setFocus();
 }
 
 void UtilityWindow::newNameChanged()

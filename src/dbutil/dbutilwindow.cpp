@@ -32,7 +32,7 @@ namespace {
 constexpr int ClientWidth = 9075;
 constexpr int ClientHeight = 5640;
 
-const QString OpenFilter = QStringLiteral("(*.mdb) (*.mdb);;(*.*) (*)");
+const QString OpenFilter = QStringLiteral("(*.mdb);;(*.*)");
 
 } // namespace
 
@@ -54,7 +54,7 @@ UtilityWindow::UtilityWindow(QWidget *owner)
     layout->addWidget(client);
     m_c = buildUtilityControls(client);
     buildMenus();
-    setFixedSize(layout->sizeHint());
+    setFixedSize(client->width(), client->height() + m_menuBar->sizeHint().height());
     ui::centreOn(this, owner);
 
     // Load: the properties list as a report of two columns, both lists empty, the background shown.
