@@ -4,12 +4,15 @@
 
 #include <dbutilerrors.h>
 #include <dbutilhelp.h>
+#include <dbutillists.h>
 #include <dbutilmenus.h>
 #include <dbutilpaths.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 
 #include <optional>
 
@@ -171,6 +174,52 @@ TEST(MenuEntries, EveryMenuEntryHasItsOwnName)
     }
     EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size());
     EXPECT_EQ(names.size(), 23);
+}
+
+QStringList entries(const QListWidget &list)
+{
+    QStringList texts;
+    for (int r = 0; r < list.count(); ++r)
+        texts << list.item(r)->text();
+    return texts;
+}
+
+TEST(FillLists, NamesInCatalogueOrderTheFirstHighlighted)
+{
+    TempFolder folder;
+    db::Database d = db::Engine::instance().defaultWorkspace().createDatabase(folder.path("lists.mdb"));
+    EXPECT_FALSE(dbutil::hasUserTable(d)); // the engine's own tables do not count
+    d.execute("CREATE TABLE [Umsätze] ([Straße] TEXT(30), Betrag CURRENCY, [Kunde Nr] LONG)");
+    d.execute("CREATE INDEX ByStreet ON [Umsätze] ([Straße])");
+    d.execute("CREATE INDEX ByAmount ON [Umsätze] (Betrag DESC)");
+    d.execute("CREATE TABLE Empty (x LONG)");
+    d.createQueryDef("Big", "SELECT * FROM [Umsätze] WHERE Betrag > 100");
+    EXPECT_TRUE(dbutil::hasUserTable(d));
+
+    QListWidget list;
+    const struct {
+        std::function<bool()> fill;
+        QStringList names;
+    } cases[] = {
+        {[&] { return dbutil::fillTableList(d, &list); }, {"Empty", "Umsätze"}}, // the catalogue sorts by name
+        {[&] { return dbutil::fillFieldList(d, "Umsätze", &list); }, {"Straße", "Betrag", "Kunde Nr"}},
+        {[&] { return dbutil::fillIndexList(d, "Umsätze", &list); }, {"ByStreet", "ByAmount"}},
+        {[&] { return dbutil::fillQueryList(d, &list); }, {"Big"}},
+        {[&] { return dbutil::fillIndexList(d, "Empty", &list); }, {}},
+        {[&] { return dbutil::fillFieldList(d, "Missing", &list); }, {}}, // the engine's error: false
+    };
+    for (const auto &c : cases) {
+        list.addItem("left over");
+        EXPECT_EQ(c.fill(), !c.names.isEmpty()) << c.names.join(',').toStdString();
+        EXPECT_EQ(entries(list), c.names);
+        EXPECT_EQ(list.currentRow(), c.names.isEmpty() ? -1 : 0);
+    }
+
+    QComboBox combo;
+    combo.addItem("left over");
+    EXPECT_TRUE(dbutil::fillFieldList(d, "Empty", &combo));
+    EXPECT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.currentText(), "x");
 }
 
 } // namespace
