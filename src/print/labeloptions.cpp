@@ -134,7 +134,7 @@ void LabelOptions::choose(int index)
         {"txtWidth", stock.width},          {"txtHeight", stock.height},
     };
     for (const auto &[name, inches] : lengths)
-        ui::control<QLineEdit>(this, name)->setText(inchesText(inches));
+        ui::control<QLineEdit>(this, name)->setText(stockLengthText(inches));
     ui::control<QLineEdit>(this, "txtPageDesc")->setText(stock.pageDescription);
     ui::control<QLabel>(this, "lblAcross")->setText(QStringLiteral("NO. Across:%1").arg(stock.numberAcross));
     ui::control<QLabel>(this, "lblDown")->setText(QStringLiteral("NO. Down:%1").arg(stock.numberDown));

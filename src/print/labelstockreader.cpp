@@ -79,7 +79,7 @@ QString stockPickerText(const schema::LabelStock &stock)
     return QStringList{stock.desc, stock.productCategory, stock.productNumber, stock.productType}.join(QLatin1Char(' '));
 }
 
-QString inchesText(double inches)
+QString stockLengthText(double inches)
 {
     return QString::number(inches, 'f', 4);
 }

@@ -23,6 +23,6 @@ inline constexpr int MaxLabelStocks = 10000;
 QString stockPickerText(const schema::LabelStock &stock);
 
 // A length as the label options show it: inches to 4 decimals, "0.1875".
-QString inchesText(double inches);
+QString stockLengthText(double inches);
 
 } // namespace print

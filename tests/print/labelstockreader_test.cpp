@@ -101,7 +101,7 @@ TEST(LabelStockText, InchesToFourDecimals)
     const std::pair<double, const char *> cases[] = {
         {0.1875, "0.1875"}, {1, "1.0000"}, {2.0 / 3, "0.6667"}, {0, "0.0000"}, {-0.0625, "-0.0625"}};
     for (const auto &[inches, text] : cases)
-        EXPECT_EQ(print::inchesText(inches), text) << inches;
+        EXPECT_EQ(print::stockLengthText(inches), text) << inches;
 }
 
 } // namespace

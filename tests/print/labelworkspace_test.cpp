@@ -2,7 +2,7 @@
 // options sizing the layout, the tool bar, the text toolbox, the field picker, the Edit menu's
 // enabling, templates saved and opened again, and the workspace ended and shown again.
 #include <labelworkspace.h>
-#include <rtf.h>
+#include <previewwindow.h>
 
 #include <labelpicture.h>
 #include <labelstock.h>
@@ -10,6 +10,7 @@
 
 #include <dialogdriving.h>
 #include <masterfile.h>
+#include <pdftools.h>
 #include <windowprobe.h>
 
 #include <QApplication>
@@ -113,7 +114,8 @@ protected:
 
     QTemporaryDir program;
     MasterFile master;
-    print::LabelWorkspace workspace{master.path(), program.path(), [] { return print::PrintSettings{}; }};
+    print::PrintSettings settings;
+    print::LabelWorkspace workspace{master.path(), program.path(), [this] { return settings; }};
 };
 
 TEST_F(LabelWorkspaceTest, OpensOnTheLabelOptionsWhoseOkSizesTheLayout)
@@ -373,6 +375,83 @@ TEST_F(LabelWorkspaceTest, EndingTheWorkspaceHidesItAndEmptiesTheTemplate)
         clickOn(findControl<QPushButton>(form("Form13"), "Command1"));
         typeTemplate("[fn]");
     }
+}
+
+TEST_F(LabelWorkspaceTest, PrintTakesTheStartCopiesAndPrinterOffsetsOfTheMoment)
+{
+    chooseLtr30();
+    typeTemplate("[ln] [fn]");
+    QTemporaryDir files;
+    struct Case {
+        int start, copies;
+        double horizontalOffset;
+        int pages;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {1, 1, 0, 2, {}},
+        {29, 2, 0, 3, {}}, // 28 places left empty, then 62 labels
+        {1, 1, 0.25, 2, {"Side margin is out of printable area press OK to interpolate:-0.0625"}},
+    };
+    for (const Case &c : cases) {
+        startScriptedDialogs();
+        findControl<QSpinBox>(&workspace, "spnStart")->setValue(c.start);
+        findControl<QSpinBox>(&workspace, "spnCopies")->setValue(c.copies);
+        settings.horizontalOffset = c.horizontalOffset;
+        const QString pdf = files.filePath(QStringLiteral("labels%1-%2.pdf").arg(c.start).arg(c.copies));
+        ui::Dialogs::instance().queueFile(pdf);
+        clickOn(findControl<QWidget>(&workspace, "print"));
+        EXPECT_EQ(shownMessages(), c.messages) << c.start;
+        EXPECT_EQ(pdfInfo(pdf).pages, c.pages) << c.start;
+        EXPECT_NEAR(pdfInfo(pdf).pageSize.width(), 612, 1);
+    }
+    EXPECT_TRUE(form("Form15")->isVisible());
+}
+
+TEST_F(LabelWorkspaceTest, PreviewStandsInForTheLayoutUntilClosed)
+{
+    chooseLtr30();
+    typeTemplate("[ln]");
+    chooseMenu(&workspace, "File>Print Preview");
+    auto *preview = qobject_cast<print::PreviewWindow *>(form("Form19"));
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(form("Form15")->isVisible());
+    EXPECT_EQ(preview->sheetCount(), 2);
+    EXPECT_EQ(findControl<QLabel>(preview, "lblSheet")->text(), "Sheet 1 of 2");
+    chooseMenu(preview, "Close");
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_TRUE(form("Form15")->isVisible());
+    EXPECT_TRUE(shownMessages().isEmpty());
+}
+
+TEST_F(LabelWorkspaceTest, NoStockOrOneOfNoUsableSizeIsRefusedWhenPrinted)
+{
+    clickOn(findControl<QPushButton>(form("Form13"), "Command1")); // OK with no stock chosen
+    typeTemplate("[ln]");
+    QTemporaryDir files;
+    const QString pdf = files.filePath("none.pdf");
+    ui::Dialogs::instance().queueFile(pdf);
+    clickOn(findControl<QWidget>(&workspace, "print"));
+    EXPECT_EQ(shownMessages(), QStringList{"Select a label style first."});
+
+    // 30,000 by 30,000 labels: shown as read, sized and refused without harm.
+    ui::Dialogs::instance().clearQueues();
+    startScriptedDialogs();
+    db::Engine::instance()
+        .defaultWorkspace()
+        .openDatabase(QDir(program.path()).filePath("labels.mdb"))
+        .execute("UPDATE [labels detailed desc] SET NumberAcross = 30000, NumberDown = 30000 "
+                 "WHERE ProductNumber = 'LTR-30'");
+    workspace.showFor("phonebook");
+    chooseLtr30();
+    EXPECT_EQ(findControl<QLabel>(form("Form13"), "lblAcross")->text(), "NO. Across:30000");
+    EXPECT_EQ(findControl<QSpinBox>(&workspace, "spnStart")->maximum(), 10000);
+    ui::Dialogs::instance().queueFile(pdf);
+    clickOn(findControl<QWidget>(&workspace, "print"));
+    EXPECT_EQ(shownMessages(), QStringList{"The label style's measurements are not usable."});
+    EXPECT_FALSE(QFile::exists(pdf));
+    ui::Dialogs::instance().clearQueues();
 }
 
 } // namespace
