@@ -158,29 +158,20 @@ void LabelWorkspace::buildToolBar()
         const char *key;
         const char *tip;
         Drawing draw;
-        void (LabelWorkspace::*run)();
+        std::function<void()> run;
     };
     const Button buttons[] = {
-        {"left", "Align Left", drawLeft, nullptr},
-        {"center", "Center", drawCenter, nullptr},
-        {"right", "Align Right", drawRight, nullptr},
-        {"font", "Font", drawFont, &LabelWorkspace::showToolbox},
-        {"print", "Print Labels", drawPrinter, &LabelWorkspace::printLabelsNow},
+        {"left", "Align Left", drawLeft, [this] { align(Qt::AlignLeft); }},
+        {"center", "Center", drawCenter, [this] { align(Qt::AlignHCenter); }},
+        {"right", "Align Right", drawRight, [this] { align(Qt::AlignRight); }},
+        {"font", "Font", drawFont, [this] { showToolbox(); }},
+        {"print", "Print Labels", drawPrinter, [this] { printLabelsNow(); }},
     };
-    const std::pair<const char *, Qt::Alignment> alignments[] = {
-        {"left", Qt::AlignLeft}, {"center", Qt::AlignHCenter}, {"right", Qt::AlignRight}};
     for (const Button &b : buttons) {
         QAction *action = bar->addAction(icon(b.draw), QLatin1String(b.tip));
-        action->setObjectName(QLatin1String(b.key) + QStringLiteral("Action"));
+        // The driver and the tests find the button by its key.
         bar->widgetForAction(action)->setObjectName(QLatin1String(b.key));
-        if (b.run) {
-            connect(action, &QAction::triggered, this, b.run);
-            continue;
-        }
-        for (const auto &[key, alignment] : alignments) {
-            if (qstrcmp(key, b.key) == 0)
-                connect(action, &QAction::triggered, this, [this, a = alignment] { align(a); });
-        }
+        connect(action, &QAction::triggered, this, b.run);
     }
     bar->addSeparator();
     const auto spinner = [this, bar](const char *name, const char *caption, int maximum) {
