@@ -114,7 +114,7 @@ int labelsPerSheet(const schema::LabelStock &stock)
 
 LabelWorkspace::LabelWorkspace(const QString &masterPath, const QString &programFolder, SettingsSource settings,
                                QWidget *parent)
-    : QMainWindow(parent), m_masterPath(masterPath), m_settings(std::move(settings))
+    : QMainWindow(parent, Qt::Window), m_masterPath(masterPath), m_settings(std::move(settings))
 {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Label Design"));
@@ -242,8 +242,8 @@ void LabelWorkspace::endWorkspace()
 
 void LabelWorkspace::closeEvent(QCloseEvent *event)
 {
-    event->ignore();
     endWorkspace();
+    event->accept();
 }
 
 LabelRun LabelWorkspace::currentRun() const

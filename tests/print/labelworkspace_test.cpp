@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 void chooseMenu(QWidget *window, const QString &captions)
@@ -356,22 +358,25 @@ TEST_F(LabelWorkspaceTest, EndingTheWorkspaceHidesItAndEmptiesTheTemplate)
     chooseLtr30();
     typeTemplate("[fn]");
     findControl<QSpinBox>(&workspace, "spnCopies")->setValue(3);
-    for (bool byMenu : {true, false}) {
-        if (byMenu)
-            chooseMenu(&workspace, "File>Close");
-        else
-            workspace.endWorkspace();
+    // The layout's File>Close, the print window's Finish, and the window's own close box.
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"menu", [this] { chooseMenu(&workspace, "File>Close"); }},
+        {"finish", [this] { workspace.endWorkspace(); }},
+        {"close box", [this] { workspace.close(); }},
+    };
+    for (const auto &[way, end] : ways) {
+        end();
         settle();
-        EXPECT_FALSE(workspace.isVisible()) << byMenu;
+        EXPECT_FALSE(workspace.isVisible()) << way;
         workspace.showFor("phonebook");
         settle();
-        EXPECT_TRUE(form("Form13")->isVisible()) << byMenu;
-        EXPECT_FALSE(form("Form15")->isVisible()) << byMenu;
-        EXPECT_EQ(text()->toPlainText(), "") << byMenu;
+        EXPECT_TRUE(form("Form13")->isVisible()) << way;
+        EXPECT_FALSE(form("Form15")->isVisible()) << way;
+        EXPECT_EQ(text()->toPlainText(), "") << way;
         // The chosen stock stays current.
-        EXPECT_EQ(workspace.currentRun().stock.productNumber, "LTR-30") << byMenu;
-        EXPECT_EQ(workspace.currentRun().copies, 3) << byMenu;
-        EXPECT_EQ(workspace.currentRun().source, "phonebook") << byMenu;
+        EXPECT_EQ(workspace.currentRun().stock.productNumber, "LTR-30") << way;
+        EXPECT_EQ(workspace.currentRun().copies, 3) << way;
+        EXPECT_EQ(workspace.currentRun().source, "phonebook") << way;
         clickOn(findControl<QPushButton>(form("Form13"), "Command1"));
         typeTemplate("[fn]");
     }
