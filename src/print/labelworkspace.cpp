@@ -8,6 +8,8 @@
 #include "textboxedit.h"
 #include "texttoolbox.h"
 
+#include <placement.h>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
@@ -224,6 +226,10 @@ void LabelWorkspace::showChild(QMdiSubWindow *child)
 void LabelWorkspace::showFor(const QString &labelSource)
 {
     m_labelSource = labelSource;
+    if (!m_placed) {
+        m_placed = true;
+        ui::centreOn(this, parentWidget());
+    }
     show();
     raise();
     activateWindow();

@@ -65,6 +65,7 @@ private:
     SettingsSource m_settings;
     QMdiArea *m_area;
     StatusPanel *m_status;
+    bool m_placed = false; // centred over the parent when first shown
     QSpinBox *m_start = nullptr;
     QSpinBox *m_copies = nullptr;
     LabelOptions *m_options;
