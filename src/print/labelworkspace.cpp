@@ -176,7 +176,7 @@ void LabelWorkspace::buildToolBar()
         connect(action, &QAction::triggered, this, b.run);
     }
     bar->addSeparator();
-    const auto spinner = [this, bar](const char *name, const char *caption, int maximum) {
+    const auto spinner = [bar](const char *name, const char *caption, int maximum) {
         auto *label = new QLabel(QLatin1String(caption), bar);
         label->setContentsMargins(6, 0, 3, 0);
         bar->addWidget(label);
