@@ -35,7 +35,7 @@ struct CommandEntry {
 inline constexpr CommandEntry CommandTable[] = {
     {Command::Import, true, false},
     {Command::Export, true, false},
-    {Command::Print, false, false},
+    {Command::Print, true, false},
     {Command::Retrieve, true, true},
     {Command::Geocode, true, true},
     {Command::PrefixEditor, true, true},

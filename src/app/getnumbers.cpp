@@ -20,6 +20,8 @@
 #include <exportwizard.h>
 #include <importwizard.h>
 #include <textimportwizard.h>
+#include <printsettings.h>
+#include <printwindow.h>
 #include <geocoderun.h>
 #include <httptransfer.h>
 #include <pagefetcher.h>
@@ -180,6 +182,7 @@ void GetNumbers::connectControls()
     connect(c.editPrefixes, &QPushButton::clicked, this, &GetNumbers::showPrefixEditor);
     connect(c.exportList, &QPushButton::clicked, this, &GetNumbers::showExportWizard);
     connect(c.import, &QPushButton::clicked, this, &GetNumbers::showImportWizard);
+    connect(c.print, &QPushButton::clicked, this, &GetNumbers::showPrintWindow);
     connect(c.autoMode, &QRadioButton::clicked, this, &GetNumbers::clearRunPlace);
     connect(c.manualMode, &QRadioButton::clicked, this, &GetNumbers::clearRunPlace);
     connect(ClickFilter::install(c.busyMark), &ClickFilter::clicked, this, &GetNumbers::busyMarkClicked);
@@ -720,6 +723,33 @@ void GetNumbers::showTextImportWizard()
     showWizard(m_textImportWizard, masterPath(), this);
     connect(m_textImportWizard, &transfer::TextImportWizard::imported, this, &GetNumbers::tableImported,
             Qt::UniqueConnection);
+}
+
+void GetNumbers::showPrintWindow()
+{
+    if (!m_printWindow)
+        m_printWindow = new print::PrintWindow(masterPath(), [this] { return printSettings(); }, this);
+    m_printWindow->show();
+    m_printWindow->raise();
+    m_printWindow->activateWindow();
+}
+
+print::PrintWindow *GetNumbers::printWindow() const
+{
+    return m_printWindow;
+}
+
+print::PrintSettings GetNumbers::printSettings() const
+{
+    print::PrintSettings settings;
+    settings.printQuality = m_preferences->printQuality();
+    settings.fontName = m_preferences->fontName();
+    // A size that is no number reads as none chosen.
+    settings.fontSize = m_preferences->fontSize().trimmed().toInt();
+    settings.paperSize = m_preferences->preferences().paperSize;
+    settings.horizontalOffset = ui::printOffsets().horizontal;
+    settings.verticalOffset = ui::printOffsets().vertical;
+    return settings;
 }
 
 void GetNumbers::tableImported(const QString &table)

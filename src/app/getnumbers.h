@@ -38,6 +38,11 @@ class FindUnmatched;
 class SimpleQuery;
 }
 
+namespace print {
+class PrintWindow;
+struct PrintSettings;
+}
+
 namespace transfer {
 class ExportWizard;
 class ImportWizard;
@@ -124,6 +129,11 @@ public:
     void showImportWizard();
     // The text import wizard, which the import data wizard hands delimited text to.
     void showTextImportWizard();
+    // "Print": the print window, raised when open.
+    void showPrintWindow();
+    print::PrintWindow *printWindow() const;
+    // The preferences' printing settings and the program-wide print offsets, as they stand now.
+    print::PrintSettings printSettings() const;
     prefix::PrefixEditor *prefixEditor() const;
     query::SimpleQuery *simpleQuery() const;
     query::AdvancedQuery *advancedQuery() const;
@@ -195,6 +205,7 @@ private:
     QPointer<transfer::ExportWizard> m_exportWizard;
     QPointer<transfer::ImportWizard> m_importWizard;
     QPointer<transfer::TextImportWizard> m_textImportWizard;
+    QPointer<print::PrintWindow> m_printWindow;
     BuiltinSite m_site;
     QString m_geocoderUrl;
     retrieval::HttpTransfer *m_transfer;

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace print {
 
 std::unique_ptr<PrintTarget> PrintTarget::choose(QWidget *parent, const QPageLayout &layout, int resolution)
@@ -52,6 +54,10 @@ bool PrintTarget::finish()
     }
     if (m_tempPath.isEmpty())
         return true;
+    // The temporary file was made private; the document gets the mode a new file of the user's gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(m_tempPath).constData(), 0666 & ~mask);
     // rename(2) replaces an existing file in one step.
     if (std::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_pdfPath).constData()) != 0) {
         QFile::remove(m_tempPath);

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -209,6 +210,7 @@ void ImportWizard::clearAll()
         const QSignalBlocker quietPath(c.sourcePath);
         const QSignalBlocker quietName(c.tableName);
         c.sourcePath->clear();
+        m_openedPath.clear();
         c.tableName->clear();
     }
     for (QListWidget *list : {c.sourceTables, c.destinations, c.buildOffered, c.buildChosen, c.appendSources,
@@ -240,6 +242,7 @@ void ImportWizard::typeChosen()
     const QListWidgetItem *item = selectedItem(c.types);
     if (!item) return;
     c.sourcePath->clear();
+    m_openedPath.clear();
     m_type = &importTypes()[c.types->row(item)];
     c.next->setEnabled(true);
 }
@@ -252,11 +255,33 @@ void ImportWizard::nextClicked()
         close();
         return;
     }
-    if (m_step.value() == 0)
+    if (m_step.value() == 0) {
         showSourcePage(SourceChosenText);
-    else
+    } else {
+        // A path typed rather than browsed for is opened here, so the lists are never left empty.
+        openTypedSource();
         showTablesPage();
+    }
     m_step.next();
+}
+
+void ImportWizard::openTypedSource()
+{
+    const ImportWizardControls &c = m_controls;
+    const QString typed = c.sourcePath->text();
+    if (typed == m_openedPath) return;
+    // A folder format takes the folder itself as well as one of its files.
+    const QString path = !m_type->fileIsDatabase && QFileInfo(typed).isDir()
+                             ? typed
+                             : exportTargetPath(typed, m_type->fileIsDatabase);
+    {
+        const QSignalBlocker quiet(c.sourcePath);
+        c.sourcePath->setText(path);
+    }
+    setShown({c.tableNameLabel, c.tableName}, false);
+    c.tableName->clear();
+    m_sourceTable.clear();
+    openSource();
 }
 
 void ImportWizard::previousClicked()
@@ -297,6 +322,13 @@ void ImportWizard::browse()
                                                             QLatin1String(m_type->filter));
     if (chosen.isEmpty()) return;
     c.sourcePath->setText(exportTargetPath(chosen, m_type->fileIsDatabase));
+    openSource();
+}
+
+void ImportWizard::openSource()
+{
+    const ImportWizardControls &c = m_controls;
+    m_openedPath = c.sourcePath->text();
     QStringList sourceTables;
     try {
         const ui::WaitCursor busy;

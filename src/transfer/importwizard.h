@@ -49,6 +49,9 @@ private:
     void nextClicked();
     void previousClicked();
     void browse();
+    // Opens the source path box's database and lists its tables, or shows the engine's error box.
+    void openSource();
+    void openTypedSource();
     void sourceTableChosen();
     void destinationChosen();
     void actionClicked();
@@ -70,6 +73,7 @@ private:
     db::Database m_master;
     db::Database m_source;
     QString m_sourceTable;
+    QString m_openedPath; // the source path whose tables the lists show
     QStringList m_sourceFields;      // the source table's fields, in order
     QStringList m_destinationFields; // the destination table's, when appending
     ImportMode m_mode = ImportMode::Build;

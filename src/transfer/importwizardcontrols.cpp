@@ -3,6 +3,7 @@
 #include <controldesign.h>
 #include <datagrid.h>
 #include <datasource.h>
+#include <tabcolumns.h>
 #include <twips.h>
 #include <wizardpanels.h>
 
@@ -37,20 +38,20 @@ const ui::ControlDesign Design[] = {
     {"cmdSetSource", ControlKind::Button, "fraSource", "Browse. . .", 6960, 615, 1380, 405, "",
      "Browse computer for import file. . ."},
 
-    {"fraTables", ControlKind::Frame, nullptr, "Source / Destination Table", 240, 1320, 8520, 4320},
+    {"fraTables", ControlKind::Frame, nullptr, "Source / Destination Table", 240, 1320, 8520, 6120},
     {"lblSourceTables", ControlKind::Label, "fraTables", "Select Source Table", 240, 300, 3960, 255},
-    {"lstTables", ControlKind::List, "fraTables", "", 240, 600, 3960, 2820, "",
+    {"lstTables", ControlKind::List, "fraTables", "", 240, 600, 3960, 4620, "",
      "Choose the table you wish to import"},
     {"lblDestinations", ControlKind::Label, "fraTables", "Select Destination Table", 4320, 300, 3960, 255},
-    {"List2", ControlKind::List, "fraTables", "", 4320, 600, 3960, 2820, "",
+    {"List2", ControlKind::List, "fraTables", "", 4320, 600, 3960, 4620, "",
      "Choose your desination table.  Choose New Table for a new table."},
-    {"lblTableName", ControlKind::Label, "fraTables", "Import Table Name", 240, 3600, 1800, 255, "", "",
+    {"lblTableName", ControlKind::Label, "fraTables", "Import Table Name", 240, 5400, 1800, 255, "", "",
      true},
-    {"Text1", ControlKind::TextBox, "fraTables", "", 2160, 3560, 6120, 315, "", "", true},
+    {"Text1", ControlKind::TextBox, "fraTables", "", 2160, 5360, 6120, 315, "", "", true},
 
-    {"fraBuild", ControlKind::Frame, nullptr, "Field Selection", 240, 1200, 8520, 4440},
+    {"fraBuild", ControlKind::Frame, nullptr, "Field Selection", 240, 1200, 8520, 6240},
     {"lblBuildOffered", ControlKind::Label, "fraBuild", "Source Table", 240, 270, 3480, 255},
-    {"List5", ControlKind::MultiList, "fraBuild", "", 240, 540, 3480, 1500, "",
+    {"List5", ControlKind::MultiList, "fraBuild", "", 240, 540, 3480, 2100, "",
      "Select the fieds you wish to import."},
     {"cmdBuildAll", ControlKind::Button, "fraBuild", ">>", 3900, 540, 720, 330, "",
      "Add all the field(s) to the output table"},
@@ -61,21 +62,21 @@ const ui::ControlDesign Design[] = {
     {"cmdBuildRemoveAll", ControlKind::Button, "fraBuild", "<<", 3900, 1680, 720, 330, "",
      "Remove all fields from output table."},
     {"lblBuildChosen", ControlKind::Label, "fraBuild", "Output Table", 4800, 270, 3480, 255},
-    {"List6", ControlKind::MultiList, "fraBuild", "", 4800, 540, 3480, 1500, "",
+    {"List6", ControlKind::MultiList, "fraBuild", "", 4800, 540, 3480, 2100, "",
      "Add / Remove fields from output table."},
-    {"optStructure", ControlKind::Option, "fraBuild", "Import Structure only", 240, 2100, 3480, 285},
-    {"optData", ControlKind::Option, "fraBuild", "Import Structure and Data", 4800, 2100, 3480, 285},
-    {"lblBuildPreview", ControlKind::Label, "fraBuild", "Output Table Preview", 240, 2430, 8040, 255},
-    {"lblBuildNoPreview", ControlKind::Label, "fraBuild", "No Preview Available", 240, 2700, 8040, 1620},
-    {"grdBuild", ControlKind::Grid, "fraBuild", "", 240, 2700, 8040, 1620},
+    {"optStructure", ControlKind::Option, "fraBuild", "Import Structure only", 240, 2700, 3480, 285},
+    {"optData", ControlKind::Option, "fraBuild", "Import Structure and Data", 4800, 2700, 3480, 285},
+    {"lblBuildPreview", ControlKind::Label, "fraBuild", "Output Table Preview", 240, 3060, 8040, 255},
+    {"lblBuildNoPreview", ControlKind::Label, "fraBuild", "No Preview Available", 240, 3330, 8040, 2760},
+    {"grdBuild", ControlKind::Grid, "fraBuild", "", 240, 3330, 8040, 2760},
 
-    {"fraAppend", ControlKind::Frame, nullptr, "Field Selection", 240, 1200, 8520, 4440},
+    {"fraAppend", ControlKind::Frame, nullptr, "Field Selection", 240, 1200, 8520, 6240},
     {"lblAppendSources", ControlKind::Label, "fraAppend", "Source Table Fields", 240, 270, 2400, 255},
-    {"lstFields", ControlKind::List, "fraAppend", "", 240, 540, 2400, 1800, "",
+    {"lstFields", ControlKind::List, "fraAppend", "", 240, 540, 2400, 2400, "",
      "A List of field names in SourceTtable  that do not match any Destination Table field names."},
     {"lblAppendDestinations", ControlKind::Label, "fraAppend", "Destination Table Fields", 2760, 270, 2400,
      255},
-    {"List3", ControlKind::List, "fraAppend", "", 2760, 540, 2400, 1800, "",
+    {"List3", ControlKind::List, "fraAppend", "", 2760, 540, 2400, 2400, "",
      "A List of field names in Destination Table  that do not match any Source Table field names."},
     {"cmdPairAll", ControlKind::Button, "fraAppend", ">>", 5280, 540, 600, 330, "",
      "Add all fields where field names match."},
@@ -88,16 +89,16 @@ const ui::ControlDesign Design[] = {
     {"lblPairs", ControlKind::Label, "fraAppend", "Output Table", 6000, 30, 2280, 255},
     {"lblPairSource", ControlKind::Label, "fraAppend", "Source", 6000, 270, 1140, 255},
     {"lblPairDestination", ControlKind::Label, "fraAppend", "Destination", 7140, 270, 1140, 255},
-    {"List4", ControlKind::List, "fraAppend", "", 6000, 540, 2280, 1800},
-    {"lblAppendPreview", ControlKind::Label, "fraAppend", "Output Table Preview", 240, 2430, 8040, 255},
-    {"lblAppendNoPreview", ControlKind::Label, "fraAppend", "No Preview Available", 240, 2700, 8040, 1620},
-    {"grdAppend", ControlKind::Grid, "fraAppend", "", 240, 2700, 8040, 1620},
+    {"List4", ControlKind::List, "fraAppend", "", 6000, 540, 2280, 2400},
+    {"lblAppendPreview", ControlKind::Label, "fraAppend", "Output Table Preview", 240, 3060, 8040, 255},
+    {"lblAppendNoPreview", ControlKind::Label, "fraAppend", "No Preview Available", 240, 3330, 8040, 2760},
+    {"grdAppend", ControlKind::Grid, "fraAppend", "", 240, 3330, 8040, 2760},
 
-    {"fraRun", ControlKind::Frame, nullptr, "Importing Data . . .", 240, 1320, 8520, 4320},
+    {"fraRun", ControlKind::Frame, nullptr, "Importing Data . . .", 240, 1320, 8520, 6120},
     {"Label3", ControlKind::Label, "fraRun", "", 240, 600, 8040, 1800},
     {"ProgressBar1", ControlKind::ProgressBar, "fraRun", "", 240, 2640, 8040, 300},
 
-    {"picWizard(0)", ControlKind::Frame, nullptr, "", 0, 0, 9000, 5760},
+    {"picWizard(0)", ControlKind::Frame, nullptr, "", 0, 0, 9000, 7560},
     {"imgWizard(1)", ControlKind::Label, "picWizard(0)", "", 240, 240, 720, 720},
     {"lblTitle", ControlKind::Label, "picWizard(0)", "Import Data Wizard", 1200, 240, 7560, 420},
     {"lblWelcome", ControlKind::Label, "picWizard(0)",
@@ -107,19 +108,21 @@ const ui::ControlDesign Design[] = {
      1200, 780, 7560, 780},
     {"lblPrompt", ControlKind::Label, "picWizard(0)", "Please Select the type of file you wish to import.",
      1200, 1620, 7560, 300},
-    {"List1", ControlKind::List, "picWizard(0)", "", 1200, 2000, 7560, 3600, "",
+    {"List1", ControlKind::List, "picWizard(0)", "", 1200, 2000, 7560, 5400, "",
      "Choose the type of file you want to import."},
 
     {"datPreview", ControlKind::Data, nullptr, "", 0, 0, 1200, 300, "", "", true},
-    {"cmdCancel", ControlKind::Button, nullptr, "Cancel", 240, 5880, 1215, 405},
-    {"cmdClear", ControlKind::Button, nullptr, "Clear All", 1560, 5880, 1215, 405, "", "", true},
-    {"cmdPrevious", ControlKind::Button, nullptr, "<< Previous", 6000, 5880, 1320, 405},
-    {"cmdNext", ControlKind::Button, nullptr, "Next >>", 7440, 5880, 1320, 405},
-    {"cmdDoIt", ControlKind::Button, nullptr, "Next>>", 7440, 5880, 1320, 405, "", "", true},
+    {"cmdCancel", ControlKind::Button, nullptr, "Cancel", 240, 7680, 1215, 405},
+    {"cmdClear", ControlKind::Button, nullptr, "Clear All", 1560, 7680, 1215, 405, "", "", true},
+    {"cmdPrevious", ControlKind::Button, nullptr, "<< Previous", 6000, 7680, 1320, 405},
+    {"cmdNext", ControlKind::Button, nullptr, "Next >>", 7440, 7680, 1320, 405},
+    {"cmdDoIt", ControlKind::Button, nullptr, "Next>>", 7440, 7680, 1320, 405, "", "", true},
 };
 
 constexpr int WindowWidth = 9000;
-constexpr int WindowHeight = 6480;
+// lblPairDestination's left edge less List4's.
+constexpr int PairDestinationColumn = 7140 - 6000;
+constexpr int WindowHeight = 8280;
 
 // The wizard's own bands are plain panels; its pages are titled frames.
 QWidget *makePanel(const ui::ControlDesign &row, QWidget *parent)
@@ -166,6 +169,8 @@ ImportWizardControls buildImportWizardControls(QWidget *window)
     c.appendSources = ui::control<QListWidget>(window, "lstFields");
     c.appendDestinations = ui::control<QListWidget>(window, "List3");
     c.pairs = ui::control<QListWidget>(window, "List4");
+    // Each pair lines up under the "Source" and "Destination" headings.
+    ui::showTabColumns(c.pairs, {0, PairDestinationColumn});
     c.pairAll = ui::control<QPushButton>(window, "cmdPairAll");
     c.pairOne = ui::control<QPushButton>(window, "cmdPairOne");
     c.unpairOne = ui::control<QPushButton>(window, "cmdUnpairOne");

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 namespace ui {
 
@@ -95,6 +96,21 @@ QWidget *createControl(ControlKind kind, const QString &caption, QWidget *parent
         bar->setTextVisible(false);
         return bar;
     }
+    case ControlKind::Tree: {
+        auto *tree = new QTreeWidget(parent);
+        tree->setHeaderHidden(true);
+        tree->setColumnCount(1);
+        return tree;
+    }
+    case ControlKind::Report: {
+        auto *report = new QTreeWidget(parent);
+        report->setRootIsDecorated(false);
+        report->setUniformRowHeights(true);
+        report->setHeaderLabels(caption.split(QLatin1Char('|')));
+        return report;
+    }
+    case ControlKind::DropDown:
+        return new QComboBox(parent);
     }
     return nullptr;
 }

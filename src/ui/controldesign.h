@@ -26,6 +26,9 @@ enum class ControlKind {
     CheckList,   // ui::CheckList, entries with check marks
     MultiList,   // QListWidget in which several entries can be selected
     ProgressBar, // QProgressBar without a text
+    Tree,        // QTreeWidget of one column, no header; the caption is ignored
+    Report,      // QTreeWidget as a flat list of rows with a header; the caption names the columns, "|" between
+    DropDown,    // QComboBox that cannot be typed in
 };
 
 // One control of a window as designed. A window keeps its controls in a static table of these, in

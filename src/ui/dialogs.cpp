@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -85,6 +86,22 @@ QString kindLabel(ShownDialog::Kind kind)
             return QLatin1String(k.label);
     }
     return QStringLiteral("dialog");
+}
+
+QString showFileDialog(QWidget *parent, const QString &caption, const QString &filter, const FileOptions &options,
+                       QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, caption, options.folder, filter);
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen)
+        dialog.setFileMode(options.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!options.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(options.defaultSuffix);
+    if (!options.proposedName.isEmpty())
+        dialog.selectFile(options.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 // Room beside the title for the title bar's icon and buttons.
@@ -222,21 +239,49 @@ QString Dialogs::input(QWidget *parent, const QString &prompt, const QString &ti
 QString Dialogs::openFile(QWidget *parent, const QString &caption, const QString &filter,
                           const QString &folder)
 {
+    FileOptions options;
+    options.folder = folder;
+    return openFile(parent, caption, filter, options);
+}
+
+QString Dialogs::saveFile(QWidget *parent, const QString &caption, const QString &filter,
+                          const QString &folder)
+{
+    FileOptions options;
+    options.folder = folder;
+    return saveFile(parent, caption, filter, options);
+}
+
+QString Dialogs::openFile(QWidget *parent, const QString &caption, const QString &filter,
+                          const FileOptions &options)
+{
     if (!m_scripted)
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+        return showFileDialog(parent, caption, filter, options, QFileDialog::AcceptOpen);
     const QString path = m_files.isEmpty() ? QString() : m_files.dequeue();
     record(ShownDialog::OpenFile, caption, path);
     return path;
 }
 
 QString Dialogs::saveFile(QWidget *parent, const QString &caption, const QString &filter,
-                          const QString &folder)
+                          const FileOptions &options)
 {
     if (!m_scripted)
-        return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+        return showFileDialog(parent, caption, filter, options, QFileDialog::AcceptSave);
     const QString path = m_files.isEmpty() ? QString() : m_files.dequeue();
     record(ShownDialog::SaveFile, caption, path);
     return path;
+}
+
+QString Dialogs::password(QWidget *parent, const QString &prompt)
+{
+    if (!m_scripted) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, QString(), prompt, QLineEdit::Password, QString(), &ok);
+        return ok ? text : QString();
+    }
+    const QString text = m_inputs.isEmpty() ? QString() : m_inputs.dequeue();
+    record(ShownDialog::Input, prompt, text.isEmpty() ? QString() : QStringLiteral("***"));
+    return text;
 }
 
 bool Dialogs::print(QWidget *parent, QPrinter *printer)

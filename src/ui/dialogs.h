@@ -17,6 +17,14 @@ enum class Answer { OK, Cancel, Yes, No };
 
 enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
 
+// How a file dialog behaves beyond its caption and filter.
+struct FileOptions {
+    QString folder;        // where it starts; empty for the current folder
+    QString proposedName;  // the file name filled in at first
+    QString defaultSuffix; // added to a typed name without one ("mdb")
+    bool mustExist = true; // an open dialog accepts only an existing file (save dialogs ignore it)
+};
+
 // What a window showed through the service, for the automation driver and tests.
 struct ShownDialog {
     enum Kind { Message, Input, OpenFile, SaveFile, Print };
@@ -60,6 +68,11 @@ public:
                      const QString &folder = QString());
     QString saveFile(QWidget *parent, const QString &caption, const QString &filter = QString(),
                      const QString &folder = QString());
+    QString openFile(QWidget *parent, const QString &caption, const QString &filter, const FileOptions &options);
+    QString saveFile(QWidget *parent, const QString &caption, const QString &filter, const FileOptions &options);
+    // An input box whose text shows as "*"; recorded and printed as "***", never as typed. Scripted, it
+    // takes the next queued input.
+    QString password(QWidget *parent, const QString &prompt);
     // The print dialog on printer; false when cancelled.
     bool print(QWidget *parent, QPrinter *printer);
 

@@ -24,6 +24,9 @@ bool splitStepLine(const QString &line, QStringList *words, QString *why)
                 } else if (c == '\\' && i + 1 < n && line[i + 1] == 'n') {
                     word += QLatin1Char('\n'); // multi-line texts are compared with \n for each break
                     i += 2;
+                } else if (c == '\\' && i + 1 < n && line[i + 1] == 't') {
+                    word += QLatin1Char('\t'); // columns of a row, as the items property joins them
+                    i += 2;
                 } else if (c == '"') {
                     ++i;
                     closed = true;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QPointer>
@@ -299,6 +300,22 @@ const QList<StepKind> &stepKinds()
          [](const Options &, const Args &a) {
              return onControl(a[0], [&](QObject *target) { return pressKeysOn(target, a[1]); });
          }},
+        {"expand", 2, 2, "expand PATH ITEM",
+         [](const Options &, const Args &a) {
+             return onControl(a[0], [&](QObject *target) { return expandItem(target, a[1], true); });
+         }},
+        {"collapse", 2, 2, "collapse PATH ITEM",
+         [](const Options &, const Args &a) {
+             return onControl(a[0], [&](QObject *target) { return expandItem(target, a[1], false); });
+         }},
+        {"edit", 3, 3, "edit PATH ITEM TEXT",
+         [](const Options &, const Args &a) {
+             return onControl(a[0], [&](QObject *target) { return editItem(target, a[1], a[2]); });
+         }},
+        {"drop", 2, 2, "drop PATH TEXT",
+         [](const Options &, const Args &a) {
+             return onControl(a[0], [&](QObject *target) { return dropText(target, a[1]); });
+         }},
         {"close", 1, 1, "close WINDOW", [](const Options &, const Args &a) { return closeStep(a); }},
         {"answer", 1, 1, "answer Yes|No|OK|Cancel",
          [](const Options &, const Args &a) { return answerStep(a); }},
@@ -317,6 +334,14 @@ const QList<StepKind> &stepKinds()
         {"expect-message", 1, 1, "expect-message TEXT",
          [](const Options &, const Args &a) { return expectMessageStep(a); }},
         {"sql", 3, 3, "sql FILE \"SQL\" EXPECTED", sqlStep},
+        {"remove", 1, 1, "remove FILE",
+         [](const Options &o, const Args &a) {
+             // What another program (a file manager) does to a file a window has chosen.
+             const QString file = scriptPath(o, a[0]);
+             if (!QFile::remove(file))
+                 return StepOutcome::failed(QStringLiteral("cannot remove %1").arg(file));
+             return StepOutcome::done();
+         }},
         {"wait", 1, 1, "wait MS", [](const Options &, const Args &a) { return waitStep(a); }},
         {"screenshot", 2, 2, "screenshot WINDOW FILE.png", screenshotStep},
         {"resize", 3, 3, "resize WINDOW WIDTH HEIGHT",

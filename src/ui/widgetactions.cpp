@@ -6,6 +6,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPersistentModelIndex>
+#include <QTreeView>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -217,6 +224,94 @@ QString tickItem(QObject *control, const QString &item, bool ticked)
     if (!rect.contains(box.center()))
         return QStringLiteral("the box of item %1 is not shown").arg(item);
     return pressLater(view->viewport(), box.center(), MouseAction::Click);
+}
+
+QString expandItem(QObject *control, const QString &item, bool expand)
+{
+    auto *tree = qobject_cast<QTreeView *>(control);
+    if (QString why = usable(tree); !why.isEmpty())
+        return why;
+    QRect rect;
+    QModelIndex index;
+    if (QString why = itemRect(tree, item, &rect, &index); !why.isEmpty())
+        return why;
+    const QModelIndex row = index.siblingAtColumn(0);
+    if (!tree->model()->hasChildren(row))
+        return QStringLiteral("item %1 has nothing to %2").arg(item, expand ? QStringLiteral("expand")
+                                                                            : QStringLiteral("collapse"));
+    QPointer<QTreeView> guard(tree);
+    const QPersistentModelIndex kept(row);
+    later(tree, [guard, kept, expand] {
+        if (guard && kept.isValid())
+            guard->setExpanded(kept, expand);
+    });
+    return QString();
+}
+
+QString editItem(QObject *control, const QString &item, const QString &text)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(control);
+    if (QString why = usable(view); !why.isEmpty())
+        return why;
+    QRect rect;
+    QModelIndex index;
+    if (QString why = itemRect(view, item, &rect, &index); !why.isEmpty())
+        return why;
+    if (!(index.flags() & Qt::ItemIsEditable) || view->editTriggers() == QAbstractItemView::NoEditTriggers)
+        return QStringLiteral("item %1 cannot be edited").arg(item);
+    QPointer<QAbstractItemView> guard(view);
+    const QPersistentModelIndex kept(index);
+    later(view, [guard, kept, text] {
+        if (!guard || !kept.isValid())
+            return;
+        guard->setCurrentIndex(kept);
+        guard->edit(kept);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : guard->viewport()->findChildren<QLineEdit *>()) {
+            if (e->isVisible())
+                editor = e;
+        }
+        if (!editor)
+            return;
+        editor->selectAll();
+        editor->insert(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &press);
+    });
+    return QString();
+}
+
+QString dropText(QObject *control, const QString &text)
+{
+    auto *w = qobject_cast<QWidget *>(control);
+    if (QString why = usable(w); !why.isEmpty())
+        return why;
+    auto *view = qobject_cast<QAbstractScrollArea *>(w);
+    QWidget *target = view ? view->viewport() : w;
+    if (!target->acceptDrops() && !w->acceptDrops())
+        return QStringLiteral("takes no drops");
+    QPointer<QWidget> guard(target);
+    later(target, [guard, text] {
+        if (!guard)
+            return;
+        auto *data = new QMimeData;
+        data->setText(text);
+        const QPoint point = guard->rect().center();
+        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(guard, &enter);
+        if (!guard || !enter.isAccepted()) {
+            delete data;
+            return;
+        }
+        QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(guard, &move);
+        if (guard) {
+            QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(guard, &drop);
+        }
+        delete data;
+    });
+    return QString();
 }
 
 QString pressKeysOn(QObject *target, const QString &keys)

@@ -34,6 +34,16 @@ QString tickItem(QObject *control, const QString &item, bool ticked);
 // control: one that has not the focus is clicked first; a button never is (pressing it would act).
 QString pressKeysOn(QObject *target, const QString &keys);
 
+// Opens (expand) or closes an item of a tree as a click on its branch mark does.
+QString expandItem(QObject *control, const QString &item, bool expand);
+
+// Renames an item in place as a person does: the item chosen, its label editor opened, the text typed
+// and Enter pressed.
+QString editItem(QObject *control, const QString &item, const QString &text);
+
+// Drops plain text dragged from elsewhere onto the control's centre.
+QString dropText(QObject *control, const QString &text);
+
 // Asks the window to close as its title-bar button does.
 QString closeWindow(QWidget *window);
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QTreeView>
 
 #include <functional>
 
@@ -117,6 +118,35 @@ QStringList tickedItems(const QObject *control)
 QStringList itemTexts(const QObject *control)
 {
     return rowTexts(control, [](const QModelIndex &) { return true; });
+}
+
+QStringList itemRows(const QObject *control)
+{
+    const QAbstractItemModel *model = itemModelOf(control);
+    if (!model || !qobject_cast<const QTreeView *>(control))
+        return itemTexts(control);
+    QStringList rows;
+    eachRow(model, rootOf(control), [&](const QModelIndex &row) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(row.parent()); ++c)
+            cells << model->data(row.siblingAtColumn(c), Qt::DisplayRole).toString();
+        rows << cells.join(QLatin1Char('\t'));
+        return false;
+    });
+    return rows;
+}
+
+QStringList itemKeys(const QObject *control)
+{
+    QStringList keys;
+    const QAbstractItemModel *model = itemModelOf(control);
+    if (!model)
+        return keys;
+    eachRow(model, rootOf(control), [&](const QModelIndex &row) {
+        keys << model->data(row, ItemKeyRole).toString();
+        return false;
+    });
+    return keys;
 }
 
 } // namespace ui

@@ -24,4 +24,14 @@ QStringList tickedItems(const QObject *control);
 // The texts of every row (first shown column), in depth-first order.
 QStringList itemTexts(const QObject *control);
 
+// The item data role that holds an item's key, in trees and lists whose items have keys.
+constexpr int ItemKeyRole = Qt::UserRole;
+
+// Every row in depth-first order: a tree of several columns (a report) joins a row's cells by Tab;
+// other controls give their shown column, as itemTexts.
+QStringList itemRows(const QObject *control);
+
+// Every row's key (ItemKeyRole of its first column) in depth-first order.
+QStringList itemKeys(const QObject *control);
+
 } // namespace ui

@@ -144,7 +144,14 @@ std::optional<QString> items(const Located &t)
 {
     if (!itemModelOf(t.object))
         return std::nullopt;
-    return itemTexts(t.object).join(QLatin1Char('|'));
+    return itemRows(t.object).join(QLatin1Char('|'));
+}
+
+std::optional<QString> keys(const Located &t)
+{
+    if (!itemModelOf(t.object))
+        return std::nullopt;
+    return itemKeys(t.object).join(QLatin1Char('|'));
 }
 
 // Place and size in pixels, in the coordinates of the control's container.
@@ -171,7 +178,7 @@ const QList<KnownProperty> &knownProperties()
         {"text", controlText}, {"caption", caption}, {"enabled", enabled}, {"visible", visible},
         {"checked", checked},  {"count", count},     {"index", index},     {"current", current},
         {"selected", selected}, {"ticked", ticked},  {"items", items},     {"left", left},       {"top", top},
-        {"width", width},       {"height", height},
+        {"width", width},       {"height", height},    {"keys", keys},
     };
     return known;
 }

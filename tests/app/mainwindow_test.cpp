@@ -6,6 +6,9 @@
 #include "trayicon.h"
 #include "welcomewindow.h"
 
+#include <printsettings.h>
+#include <printwindow.h>
+
 #include <datagrid.h>
 #include <datasource.h>
 #include <engine.h>
@@ -46,6 +49,13 @@ protected:
     QString data2Caption() { return control<ui::DataSource>("Data2")->caption(); }
     QAction *entry(const char *name) { return window->menuBar()->findChild<QAction *>(QLatin1String(name)); }
     void click(const char *name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    template <typename T>
+    static T *findChild(const QWidget *parent, const char *name)
+    {
+        T *child = parent->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
 };
 
 QStringList items(const QComboBox *combo)
@@ -88,8 +98,6 @@ TEST_F(MainWindow, LoadShowsTheDefaultTables)
 TEST_F(MainWindow, CommandsWithoutTheirWindowsStayDisabled)
 {
     const GetNumbers &w = loadWindow();
-    for (const char *button : {"Command5"})
-        EXPECT_FALSE(control(button)->isEnabled()) << button;
     for (const char *name : {"mnuDatabase", "mnuUpdate"})
         EXPECT_FALSE(entry(name)->isEnabled()) << name;
     // Retrieval, geocoding and the prefix list editor are there: the column check of the shown tables decides.
@@ -100,8 +108,36 @@ TEST_F(MainWindow, CommandsWithoutTheirWindowsStayDisabled)
     for (const char *name : {"mnuPreferences", "mnuQuit", "mnuCompact", "mnuHelp", "mnuAbout", "mnuSimpleQuery",
                              "mnuAdvancedQuery", "mnuDupeFinder", "mnuFindUnmatch", "mnuExport", "mnuImport"})
         EXPECT_TRUE(entry(name)->isEnabled()) << name;
-    for (const char *button : {"Command7", "Command1", "Command4", "Command2"})
+    for (const char *button : {"Command7", "Command1", "Command4", "Command2", "Command5"})
         EXPECT_TRUE(control(button)->isEnabled()) << button;
+}
+
+TEST_F(MainWindow, PrintOpensOnePrintWindowWithThePreferencesInEffect)
+{
+    GetNumbers &w = loadWindow();
+    click("Command5");
+    print::PrintWindow *printWindow = w.printWindow();
+    ASSERT_TRUE(printWindow);
+    EXPECT_TRUE(printWindow->isVisible());
+    EXPECT_EQ(printWindow->objectName(), "frmPrint");
+    printWindow->hide();
+    click("Command5");
+    EXPECT_EQ(w.printWindow(), printWindow); // the one open is shown again
+    EXPECT_TRUE(printWindow->isVisible());
+
+    PreferencesDialog *prefs = w.preferences();
+    findChild<QComboBox>(prefs, "Combo1")->setCurrentIndex(8); // A4
+    findChild<QComboBox>(prefs, "Combo3")->setCurrentIndex(4); // "12"
+    findChild<QLineEdit>(prefs, "Text1")->setText("0.25");
+    findChild<QLineEdit>(prefs, "Text2")->setText("-0.5");
+    prefs->applyOffsets();
+    const print::PrintSettings settings = w.printSettings();
+    EXPECT_EQ(settings.paperSize, 8);
+    EXPECT_EQ(settings.fontSize, 12);
+    EXPECT_EQ(settings.fontName, prefs->fontName());
+    EXPECT_EQ(settings.printQuality, prefs->printQuality());
+    EXPECT_EQ(settings.horizontalOffset, 0.25);
+    EXPECT_EQ(settings.verticalOffset, -0.5);
 }
 
 TEST_F(MainWindow, PickingTablesCountsAndChecksColumns)

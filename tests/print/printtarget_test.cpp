@@ -9,10 +9,13 @@
 #include <qtprint.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +43,7 @@ QPageLayout letter()
 TEST_F(PrintTargetTest, PagesReachTheChosenPdfOnlyWhenFinished)
 {
     const QString pdf = dir.filePath("list.pdf");
+    ::umask(022);
     ui::Dialogs::instance().queueFile(pdf);
     std::unique_ptr<print::PrintTarget> target = print::PrintTarget::choose(nullptr, letter(), print::resolutionFor(1));
     ASSERT_TRUE(target);
@@ -54,6 +58,7 @@ TEST_F(PrintTargetTest, PagesReachTheChosenPdfOnlyWhenFinished)
     EXPECT_FALSE(entries().contains("list.pdf")); // only the temporary file so far
     ASSERT_TRUE(target->finish());
     EXPECT_EQ(entries(), QStringList{"list.pdf"});
+    EXPECT_TRUE(QFileInfo(pdf).permissions() & QFileDevice::ReadOther) << "readable like any new file";
     const PdfInfo info = pdfInfo(pdf);
     EXPECT_EQ(info.pages, 2);
     EXPECT_NEAR(info.pageSize.width(), 612, 1);

@@ -15,6 +15,7 @@
 #include <engine.h>
 #include <engineerror.h>
 #include <tabledef.h>
+#include <widgetitems.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -163,14 +164,16 @@ TEST_F(ImportWizardTest, PagesFollowNextAndPreviousWithTheirTexts)
     EXPECT_FALSE(button("cmdNext")->isEnabled());
     EXPECT_TRUE(button("cmdPrevious")->isEnabled());
 
-    // A typed path lets Next on, but only Browse opens a source.
+    // A typed path lets Next on, and Next opens it as Browse would: a folder format takes the folder.
     QTest::keyClicks(box("txtSourcePath"), scratch.path());
     EXPECT_TRUE(button("cmdNext")->isEnabled());
+    master.open().execute(QStringLiteral("SELECT [ln] INTO [dBase III;DATABASE=%1;].[people] FROM [phonebook]")
+                              .arg(scratch.path()));
     click("cmdNext");
     EXPECT_TRUE(shown("fraTables") && shown("cmdClear") && shown("cmdDoIt"));
     EXPECT_EQ(label("lblHeader"), QStringLiteral("Choose Source / Destination Tables"));
-    EXPECT_EQ(list("lstTables")->count(), 0);
-    EXPECT_EQ(list("List2")->count(), 0);
+    EXPECT_EQ(ui::itemTexts(list("lstTables")), QStringList{"people"});
+    EXPECT_EQ(list("List2")->item(0)->text(), QStringLiteral("New Table"));
     EXPECT_FALSE(button("cmdDoIt")->isEnabled());
     EXPECT_FALSE(shown("Text1"));
 

@@ -3,12 +3,14 @@
 #include "automation.h"
 #include "checklist.h"
 #include "dialogs.h"
+#include "widgetitems.h"
 
 #include <engine.h>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QEventLoop>
@@ -19,9 +21,11 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -539,4 +543,102 @@ TEST_F(Driver, ControlsAPersonCannotReachFailTheStep)
     const RunResult r = run("click FixedForm/cmdFree\nforce-size FixedForm 300 200\nexpect FixedForm width 300\n");
     EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
     EXPECT_EQ(fixed.freeClicks, 1);
+}
+
+namespace {
+
+// A catalogue tree with keys, a report of two columns and a list taking dropped names, as a database
+// window has them.
+struct TreeWindow : QWidget {
+    TreeWindow()
+    {
+        setObjectName("TreeForm");
+        auto *layout = new QVBoxLayout(this);
+        tree = new QTreeWidget;
+        tree->setObjectName("tvwTree");
+        tree->setHeaderHidden(true);
+        tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
+        auto *root = new QTreeWidgetItem(tree, {"lists.mdb"});
+        root->setData(0, ui::ItemKeyRole, "DD0:0");
+        auto *table = new QTreeWidgetItem(root, {"phonebook"});
+        table->setData(0, ui::ItemKeyRole, "TT1:4");
+        table->setFlags(table->flags() | Qt::ItemIsEditable);
+        auto *field = new QTreeWidgetItem(table, {"ln"});
+        field->setData(0, ui::ItemKeyRole, "FF2:0");
+        report = new QTreeWidget;
+        report->setObjectName("lvwReport");
+        report->setRootIsDecorated(false);
+        report->setHeaderLabels({"Property / Info", "Value"});
+        new QTreeWidgetItem(report, {"Name", "phonebook"});
+        new QTreeWidgetItem(report, {"Object Type", "Table"});
+        drops = new DropList;
+        drops->setObjectName("lstDrops");
+        layout->addWidget(tree);
+        layout->addWidget(report);
+        layout->addWidget(drops);
+        label = new QLabel;
+        label->setObjectName("lblOut");
+        layout->addWidget(label);
+        QObject::connect(tree, &QTreeWidget::itemExpanded, label,
+                         [this](QTreeWidgetItem *item) { label->setText("expanded " + item->text(0)); });
+        QObject::connect(tree, &QTreeWidget::itemCollapsed, label,
+                         [this](QTreeWidgetItem *item) { label->setText("collapsed " + item->text(0)); });
+        QObject::connect(tree, &QTreeWidget::itemChanged, label,
+                         [this](QTreeWidgetItem *item) { label->setText("renamed " + item->text(0)); });
+    }
+
+    struct DropList : QListWidget {
+        DropList() { setAcceptDrops(true); }
+        void dragEnterEvent(QDragEnterEvent *e) override { e->setAccepted(e->mimeData()->hasText()); }
+        void dragMoveEvent(QDragMoveEvent *e) override { e->acceptProposedAction(); }
+        void dropEvent(QDropEvent *e) override
+        {
+            addItems(e->mimeData()->text().split('\n'));
+            e->acceptProposedAction();
+        }
+    };
+
+    QTreeWidget *tree;
+    QTreeWidget *report;
+    DropList *drops;
+    QLabel *label;
+};
+
+} // namespace
+
+TEST_F(Driver, TreesExpandCollapseRenameAndListsTakeDroppedText)
+{
+    TreeWindow trees;
+    trees.show();
+    const RunResult r = run(R"(expect TreeForm/tvwTree items lists.mdb|phonebook|ln
+expect TreeForm/tvwTree keys "DD0:0|TT1:4|FF2:0"
+expand TreeForm/tvwTree lists.mdb
+expect TreeForm/lblOut text "expanded lists.mdb"
+expand TreeForm/tvwTree phonebook
+collapse TreeForm/tvwTree phonebook
+expect TreeForm/lblOut text "collapsed phonebook"
+edit TreeForm/tvwTree phonebook people
+expect TreeForm/lblOut text "renamed people"
+expect TreeForm/tvwTree keys "DD0:0|TT1:4|FF2:0"
+expect TreeForm/lvwReport items "Name\tphonebook|Object Type\tTable"
+drop TreeForm/lstDrops "Codes\nUSA"
+expect TreeForm/lstDrops items Codes|USA
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.failure.toStdString();
+
+    // What a person could not do fails the step and says why.
+    const struct {
+        const char *step;
+        const char *why;
+    } refused[] = {
+        {"expand TreeForm/tvwTree ln", "nothing to expand"},
+        {"edit TreeForm/tvwTree ln x", "cannot be edited"},
+        {"drop TreeForm/lvwReport x", "takes no drops"},
+        {"expand TreeForm/lstDrops Codes", "not a control that takes input"},
+    };
+    for (const auto &c : refused) {
+        const RunResult failed = run(c.step);
+        EXPECT_EQ(failed.exitCode, 1) << c.step;
+        EXPECT_TRUE(failed.failure.contains(c.why)) << c.step << ": " << failed.failure.toStdString();
+    }
 }

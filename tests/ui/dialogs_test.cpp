@@ -238,3 +238,12 @@ TEST(InteractiveDialogs, QuestionShowsABoxBearingTheProgramsNameWholeWithItsButt
     EXPECT_EQ(defaultButton, QString("No"));
     EXPECT_TRUE(dialogs.shown().isEmpty()) << "only scripted runs record";
 }
+
+TEST_F(ScriptedDialogs, PasswordsAreNeverRecordedAsTyped)
+{
+    dialogs.queueInput("s3cret;x");
+    EXPECT_EQ(dialogs.password(nullptr, "Enter a password"), QString("s3cret;x"));
+    EXPECT_EQ(dialogs.shown().last().answer, QString("***"));
+    EXPECT_EQ(dialogs.password(nullptr, "Enter a password"), QString()); // none queued: cancelled
+    EXPECT_EQ(dialogs.shown().last().answer, QString());
+}
