@@ -14,7 +14,8 @@ namespace print {
 
 // Fills document from the bytes of an RTF file. False, with the document untouched, when the bytes are
 // no RTF this reader can take (not RTF, truncated, unbalanced, nested too deep, too large); error then
-// says why in a few words.
+// says why in a few words. Read, the document holds the file's text, unmodified and with nothing to undo;
+// its default font, page size and margins stay.
 bool readRtf(const QByteArray &bytes, QTextDocument &document, QString *error = nullptr);
 
 // The document as RTF, every character with its font, size, bold, italic and underline and every
