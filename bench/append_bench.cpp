@@ -12,6 +12,7 @@
 #include "baresqlite.h"
 #include "checksum.h"
 #include "freshprocess.h"
+#include "processusage.h"
 #include "listtable.h"
 #include "usamaster.h"
 
@@ -36,6 +37,8 @@
 
 namespace {
 
+using bench::cpuSeconds;
+
 const QString Destination = QStringLiteral("leads");
 // What the designer assembles with phonebook and its "[phonebook].*" entry ticked.
 const QString DesignerText = QStringLiteral("SELECT [phonebook].* FROM [phonebook]");
@@ -55,14 +58,6 @@ void prepare(const QString &folder, qint64 rows)
     std::printf("prepared %lld rows in %s\n", static_cast<long long>(rows), qPrintable(master));
 }
 
-
-// Processor time of this process so far: other work on a shared machine changes it less than wall time.
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + now.tv_nsec / 1e9;
-}
 
 struct Took {
     double wall = 0;

@@ -15,6 +15,7 @@
 // preview shows "Sheet 1 of N" with 30 labels.
 #include "baresqlite.h"
 #include "freshprocess.h"
+#include "processusage.h"
 
 #include <labelprinting.h>
 #include <labelrows.h>
@@ -47,6 +48,9 @@
 
 namespace {
 
+using bench::cpuSeconds;
+using bench::peakMemoryKb;
+
 const int Quality = 1; // 150 dpi
 const QString Font = QStringLiteral("DejaVu Sans");
 const int FontSize = 10;
@@ -55,26 +59,6 @@ const double Inner = 4.5; // points
 QString masterIn(const QString &folder, const QString &name)
 {
     return folder + QLatin1Char('/') + name + QStringLiteral("/masterlist.mdb");
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-long peakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
 }
 
 void fill(const QString &master, qint64 rows)

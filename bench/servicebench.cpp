@@ -17,14 +17,6 @@
 
 namespace bench {
 
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 QString startSimulator(QProcess &site, const QStringList &arguments)
 {
     site.start(QStringLiteral(SIMULATOR_BIN), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processusage.h"
+
 #include <getnumbers.h>
 
 #include <QByteArray>
@@ -16,7 +18,6 @@
 // process's CPU time, and the reference's plain HTTP client asking addresses in turn.
 namespace bench {
 
-double cpuSeconds(); // this process's user and system time
 
 // Starts prospectra-simulator with the arguments; its first line of output is its address (empty when it
 // did not start).

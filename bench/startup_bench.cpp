@@ -12,6 +12,7 @@
 #include "checksum.h"
 #include "freshprocess.h"
 #include "listtable.h"
+#include "processusage.h"
 
 #include <getnumbers.h>
 #include <maincontrols.h>
@@ -38,6 +39,8 @@
 
 namespace {
 
+using bench::peakMemoryKb;
+
 QElapsedTimer processClock;
 
 // The grid reads its rows a page of this many at a time; the first page is what a shown grid has read.
@@ -51,18 +54,6 @@ void prepare(const QString &folder, qint64 rows)
     bench::fillListTable(database, QStringLiteral("phonebook"), bench::makeRowPool(1000), rows);
     database.close();
     std::printf("prepared %lld rows in %s\n", static_cast<long long>(rows), qPrintable(master));
-}
-
-long peakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
 }
 
 // A value as a grid cell shows it: Null empty, dates in the locale's short form.

@@ -21,27 +21,19 @@
 #include <QTextLayout>
 #include <QTextDocument>
 
+#include <scripteddialogs.h>
+#include <labelstocks.h>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-schema::LabelStock ltr30()
-{
-    for (const schema::LabelStock &stock : schema::labelStocks()) {
-        if (stock.productNumber == QLatin1String("LTR-30"))
-            return stock;
-    }
-    return {};
-}
-
-class LabelPrintTest : public ::testing::Test
+class LabelPrintTest : public ScriptedDialogsTest
 {
 protected:
     void SetUp() override
     {
-        ui::Dialogs::instance().setScripted(true);
-        ui::Dialogs::instance().clearQueues();
-        ui::Dialogs::instance().shown().clear();
+        ScriptedDialogsTest::SetUp();
         QTextCursor cursor(&labelTemplate);
         QTextCharFormat format;
         format.setFontFamilies({QStringLiteral("DejaVu Sans")});
@@ -50,7 +42,6 @@ protected:
         cursor.insertBlock();
         cursor.insertText(QStringLiteral("[City Name]"), format);
     }
-    void TearDown() override { ui::Dialogs::instance().clearQueues(); }
 
     void addRow(const QString &table, const QString &fn, const QString &ln, const QString &city)
     {
@@ -76,7 +67,7 @@ protected:
         print::LabelRun run;
         run.masterPath = master->path();
         run.source = QStringLiteral("phonebook");
-        run.stock = ltr30();
+        run.stock = shippedStock("LTR-30");
         run.labelTemplate = &labelTemplate;
         return run;
     }
@@ -271,7 +262,7 @@ TEST_F(LabelPrintTest, TextPastTheLabelIsCutAtItsEdge)
         words << "word";
     addRow("notes", words.join(' '), "x", "x");
     addRow("notes", "Short", "x", "x");
-    schema::LabelStock stock = ltr30();
+    schema::LabelStock stock = shippedStock("LTR-30");
     stock.verticalPitch = 1.5; // half an inch between the rows, where nothing may show
     stock.numberDown = 7;
     const print::LabelLayout layout(stock);

@@ -18,6 +18,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <scripteddialogs.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,17 +28,9 @@ namespace {
 
 constexpr double Tolerance = 1.0;
 
-class ListPrintTest : public ::testing::Test
+class ListPrintTest : public ScriptedDialogsTest
 {
 protected:
-    void SetUp() override
-    {
-        ui::Dialogs::instance().setScripted(true);
-        ui::Dialogs::instance().clearQueues();
-        ui::Dialogs::instance().shown().clear();
-    }
-    void TearDown() override { ui::Dialogs::instance().clearQueues(); }
-
     // Rows "r001", "r002" ... in ln, with fn and z.
     void addRows(int count) const
     {

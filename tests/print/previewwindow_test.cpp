@@ -16,27 +16,19 @@
 #include <QSignalSpy>
 #include <QTextDocument>
 
+#include <scripteddialogs.h>
+#include <labelstocks.h>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-schema::LabelStock ltr30()
-{
-    for (const schema::LabelStock &stock : schema::labelStocks()) {
-        if (stock.productNumber == QLatin1String("LTR-30"))
-            return stock;
-    }
-    return {};
-}
-
-class PreviewWindowTest : public ::testing::Test
+class PreviewWindowTest : public ScriptedDialogsTest
 {
 protected:
     void SetUp() override
     {
-        ui::Dialogs::instance().setScripted(true);
-        ui::Dialogs::instance().clearQueues();
-        ui::Dialogs::instance().shown().clear();
+        ScriptedDialogsTest::SetUp();
         QStringList inserts;
         for (int i = 1; i <= 31; ++i)
             inserts << QStringLiteral("INSERT INTO phonebook (fn) VALUES ('%1')").arg(QString(8, QChar('A' + i % 26)));
@@ -53,7 +45,7 @@ protected:
         print::LabelRun run;
         run.masterPath = master.path();
         run.source = "phonebook";
-        run.stock = ltr30();
+        run.stock = shippedStock("LTR-30");
         run.labelTemplate = &labelTemplate;
         return run;
     }
@@ -157,7 +149,7 @@ TEST_F(PreviewWindowTest, ZoomShowsTrueSizeOutlinesAndText)
     zoom->setCurrentText("50%");
     EXPECT_EQ(scroll->widget()->size(), QSize(408, 528));
 
-    const print::LabelLayout layout(ltr30());
+    const print::LabelLayout layout(shippedStock("LTR-30"));
     EXPECT_TRUE(inked(sheet, layout.labelBox(0)));
     EXPECT_TRUE(inked(sheet, layout.labelBox(29)));
     // The outline of the first box: grey on its top edge (13.5, 36 pt), white just outside it.

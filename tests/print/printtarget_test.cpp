@@ -13,23 +13,17 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <scripteddialogs.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 namespace {
 
-class PrintTargetTest : public ::testing::Test
+class PrintTargetTest : public ScriptedDialogsTest
 {
 protected:
-    void SetUp() override
-    {
-        ui::Dialogs::instance().setScripted(true);
-        ui::Dialogs::instance().clearQueues();
-        ui::Dialogs::instance().shown().clear();
-    }
-    void TearDown() override { ui::Dialogs::instance().clearQueues(); }
-
     QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files); }
 
     QTemporaryDir dir;
