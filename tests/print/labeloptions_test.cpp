@@ -6,6 +6,7 @@
 #include <labelpicture.h>
 #include <labelstock.h>
 
+#include <scripteddialogs.h>
 #include <windowprobe.h>
 
 #include <QDir>
@@ -27,12 +28,12 @@ QString boxText(const QWidget *window, const char *name)
     return QString();
 }
 
-class LabelOptionsTest : public ::testing::Test
+class LabelOptionsTest : public ScriptedDialogsTest
 {
 protected:
     void SetUp() override
     {
-        startScriptedDialogs();
+        ScriptedDialogsTest::SetUp();
         schema::createLabelDatabase(QDir(dir.path()).filePath("labels.mdb"));
         schema::writeLabelPictures(schema::labelStocks(), dir.path());
         options.load();

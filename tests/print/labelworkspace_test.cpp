@@ -11,6 +11,7 @@
 #include <dialogdriving.h>
 #include <masterfile.h>
 #include <pdftools.h>
+#include <scripteddialogs.h>
 #include <windowprobe.h>
 
 #include <QApplication>
@@ -70,12 +71,12 @@ QString editMenuState(QWidget *window)
     return enabled.join('|');
 }
 
-class LabelWorkspaceTest : public ::testing::Test
+class LabelWorkspaceTest : public ScriptedDialogsTest
 {
 protected:
     void SetUp() override
     {
-        startScriptedDialogs();
+        ScriptedDialogsTest::SetUp();
         schema::createLabelDatabase(QDir(program.path()).filePath("labels.mdb"));
         schema::writeLabelPictures(schema::labelStocks(), program.path());
         QStringList rows;
@@ -86,8 +87,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
         settle();
     }
-    void TearDown() override { ui::Dialogs::instance().clearQueues(); }
-
     QWidget *form(const char *name) { return findControl<QWidget>(&workspace, name); }
     QTextEdit *text() { return findControl<QTextEdit>(form("Form15"), "Text1"); }
     QString status() { return workspace.findChild<QStatusBar *>("StatusBar1")->property("text").toString(); }
