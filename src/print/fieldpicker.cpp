@@ -28,7 +28,7 @@ const ui::ControlDesign Design[] = {
 
 QString recordCountText(qint64 count)
 {
-    return QStringLiteral("Record Count:") + (count >= 0 ? QStringLiteral(" ") : QString()) + QString::number(count);
+    return QStringLiteral("Record Count:") + (count > 0 ? QStringLiteral(" ") : QString()) + QString::number(count);
 }
 
 FieldPicker::FieldPicker(const QString &masterPath, TextBoxEdit *layoutEdit, QWidget *parent)

@@ -10,8 +10,7 @@ namespace print {
 
 class TextBoxEdit;
 
-// "Record Count:" and the count as the classic Str() writes it, a blank before a number that is not
-// negative: "Record Count: 31".
+// "Record Count:" and the count, a blank before a positive one: "Record Count: 31", "Record Count:0".
 QString recordCountText(qint64 count);
 
 // Form17, "Add Database Field": the label source's fields; Add puts "[name]" into the label layout.

@@ -237,7 +237,7 @@ TEST_F(LabelWorkspaceTest, FieldPickerListsTheSourceCountsItsRowsAndAddsPlacehol
     EXPECT_TRUE(shownMessages().isEmpty());
 }
 
-TEST_F(LabelWorkspaceTest, FieldPickerOfNoSourceOrABrokenOne)
+TEST_F(LabelWorkspaceTest, FieldPickerOfNoSourceABrokenOneOrAnEmptyOne)
 {
     master.execute({"CREATE TABLE Gone (a TEXT(10))"});
     master.open().createQueryDef("Broken", "SELECT a FROM Gone;");
@@ -254,6 +254,13 @@ TEST_F(LabelWorkspaceTest, FieldPickerOfNoSourceOrABrokenOne)
         EXPECT_EQ(findControl<QListWidget>(form("Form17"), "List1")->count(), 0) << c.source;
         EXPECT_EQ(shownMessages().size(), c.message ? 1 : 0) << c.source;
     }
+    // A table without rows lists its fields and counts none.
+    master.execute({"CREATE TABLE [Empty list] (a TEXT(10))"});
+    workspace.showFor("Empty list");
+    chooseLtr30();
+    chooseMenu(&workspace, "Insert>Database Field");
+    clickOn(findControl<QListWidget>(form("Form17"), "List1"), "a");
+    EXPECT_EQ(status(), "Record Count:0");
 }
 
 TEST_F(LabelWorkspaceTest, EditMenuEnablesWhatTheLayoutCanDo)
