@@ -87,6 +87,8 @@ private:
     template <typename Work>
     void apply(Work &&work, QString table = QString());
     void reloadAfterFailure();
+    // Lists the tables SQLite or the first change made for itself (sqlite_sequence with the first counter).
+    void adoptNewSystemTables();
     void checkNoReaders(const QString &table) const; // 3211 while a statement still reads
     TableSchema &mutableTable(const QString &name);
     TableSchema &userTable(const QString &name);
