@@ -142,11 +142,7 @@ void Catalogue::apply(Work &&work, QString table)
         reloadAfterFailure();
         throw;
     }
-    try {
-        adoptNewSystemTables();
-    } catch (const EngineError &) {
-        // The change itself is committed; such a table is then listed at the next load.
-    }
+    m_adoptPending = true;
 }
 
 // SQLite cannot drop a table's storage while any statement of the connection is still reading, and a failure

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 // Reading a file's catalogue: SQLite's own schema for what exists, the engine's catalogue tables for
 // what SQLite does not keep, and metadata derived from declared types where those tables say nothing.
@@ -155,6 +156,7 @@ void Catalogue::createSystemTables(Connection &connection)
 
 void Catalogue::load()
 {
+    m_adoptPending = false;
     m_tables.clear();
     m_queries.clear();
     m_relations.clear();
@@ -262,6 +264,17 @@ void Catalogue::load()
 
 // Without this, such a table appeared only at the next opening and moved the positions of the tables after it.
 void Catalogue::adoptNewSystemTables()
+{
+    if (!std::exchange(m_adoptPending, false))
+        return;
+    try {
+        adoptMadeTables();
+    } catch (const EngineError &) {
+        // Listed at the next load then.
+    }
+}
+
+void Catalogue::adoptMadeTables()
 {
     QList<std::pair<QString, QString>> fresh;
     Statement tables = m_connection.prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table'"));
