@@ -22,6 +22,7 @@
 #include <importwizard.h>
 #include <textimportwizard.h>
 #include <printsettings.h>
+#include <labelworkspace.h>
 #include <printwindow.h>
 #include <geocoderun.h>
 #include <httptransfer.h>
@@ -753,10 +754,30 @@ void GetNumbers::showTextImportWizard()
             Qt::UniqueConnection);
 }
 
+void GetNumbers::showLabelWorkspace(const QString &labelSource)
+{
+    if (!m_labelWorkspace)
+        m_labelWorkspace = new print::LabelWorkspace(masterPath(), m_folder.path(), [this] { return printSettings(); },
+                                                     this);
+    m_labelWorkspace->showFor(labelSource);
+}
+
+print::LabelWorkspace *GetNumbers::labelWorkspace() const
+{
+    return m_labelWorkspace;
+}
+
 void GetNumbers::showPrintWindow()
 {
-    if (!m_printWindow)
+    if (!m_printWindow) {
         m_printWindow = new print::PrintWindow(masterPath(), [this] { return printSettings(); }, this);
+        connect(m_printWindow, &print::PrintWindow::labelsChosen, this, &GetNumbers::showLabelWorkspace);
+        // A list printed ends the workspace as well.
+        connect(m_printWindow, &print::PrintWindow::listPrinted, this, [this] {
+            if (m_labelWorkspace)
+                m_labelWorkspace->endWorkspace();
+        });
+    }
     m_printWindow->show();
     m_printWindow->raise();
     m_printWindow->activateWindow();

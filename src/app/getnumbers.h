@@ -39,6 +39,7 @@ class SimpleQuery;
 }
 
 namespace print {
+class LabelWorkspace;
 class PrintWindow;
 struct PrintSettings;
 }
@@ -140,6 +141,9 @@ public:
     // "Print": the print window, raised when open.
     void showPrintWindow();
     print::PrintWindow *printWindow() const;
+    // The print window's "Print Labels or Form letters": the label design workspace for the source.
+    void showLabelWorkspace(const QString &labelSource);
+    print::LabelWorkspace *labelWorkspace() const;
     // The preferences' printing settings and the program-wide print offsets, as they stand now.
     print::PrintSettings printSettings() const;
     prefix::PrefixEditor *prefixEditor() const;
@@ -215,6 +219,7 @@ private:
     QPointer<transfer::TextImportWizard> m_textImportWizard;
     QPointer<print::PrintWindow> m_printWindow;
     QPointer<dbutil::UtilityWindow> m_utility;
+    QPointer<print::LabelWorkspace> m_labelWorkspace;
     BuiltinSite m_site;
     QString m_geocoderUrl;
     retrieval::HttpTransfer *m_transfer;

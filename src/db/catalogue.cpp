@@ -142,6 +142,7 @@ void Catalogue::apply(Work &&work, QString table)
         reloadAfterFailure();
         throw;
     }
+    m_adoptPending = true;
 }
 
 // SQLite cannot drop a table's storage while any statement of the connection is still reading, and a failure

@@ -31,6 +31,10 @@ public:
     static void createSystemTables(Connection &connection);
 
     // Tables in catalogue order (by name, without regard to case), system tables included.
+    // Lists the tables SQLite or the engine made for itself in the last changes (sqlite_sequence with the first
+    // counter, the catalogue tables with the first change to another tool's file). Called where the table list
+    // is handed out, never inside a change: it moves the list's entries.
+    void adoptNewSystemTables();
     const QList<TableSchema> &tables() const { return m_tables; }
     const TableSchema *table(const QString &name) const;
     const TableSchema &requireTable(const QString &name) const; // 3078 when missing
@@ -87,6 +91,7 @@ private:
     template <typename Work>
     void apply(Work &&work, QString table = QString());
     void reloadAfterFailure();
+    void adoptMadeTables();
     void checkNoReaders(const QString &table) const; // 3211 while a statement still reads
     TableSchema &mutableTable(const QString &name);
     TableSchema &userTable(const QString &name);
@@ -116,6 +121,7 @@ private:
     DatabaseProperties m_properties;
     QHash<int, QString> m_constraintFields; // field id -> field name
     bool m_hasSystemTables = false;
+    bool m_adoptPending = false; // a change may have made a system table not listed yet
     qint64 m_stamp = 0;
     qint64 m_dataVersion = 0;
     qint64 m_schemaVersion = 0;

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 // Reading a file's catalogue: SQLite's own schema for what exists, the engine's catalogue tables for
 // what SQLite does not keep, and metadata derived from declared types where those tables say nothing.
@@ -20,6 +21,107 @@ namespace {
 
 const char *const catalogueTables[] = {"PSysDatabase", "PSysTables", "PSysFields",
                                        "PSysIndexes", "PSysQueries", "PSysRelations"};
+
+// What the engine's catalogue tables say about a table; absent for a table made by another tool.
+struct StoredTable {
+    qint64 attributes;
+    QDateTime created, updated;
+};
+
+// One table as SQLite's schema and the stored metadata describe it.
+TableSchema readTable(Connection &connection, const QString &name, const QString &sql, const StoredTable *row,
+                      const QList<FieldSchema> &fieldMeta, const QList<IndexSchema> &indexMeta,
+                      const QSet<QString> &storedIndexes, const QDateTime &fileTime)
+{
+    TableSchema table;
+    table.name = name;
+    table.hasRowId = !sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+    if (table.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || isCatalogueTableName(table.name))
+        table.attributes = TableAttr::SystemObject;
+    table.described = row && !table.isSystem();
+    if (table.described) {
+        table.attributes = row->attributes;
+        table.created = row->created;
+        table.updated = row->updated;
+    } else {
+        table.created = table.updated = fileTime;
+    }
+
+    QString rowIdAlias;
+    Statement columns = connection.prepare(QStringLiteral("PRAGMA table_xinfo(%1)").arg(quoteName(table.name)));
+    int primaryColumns = 0;
+    QString primaryName, primaryType;
+    while (columns.step()) {
+        if (columns.columnInt(6) != 0) // hidden or generated
+            continue;
+        const QString column = columns.columnText(1);
+        const QString declared = columns.columnText(2);
+        if (columns.columnInt(5) > 0) {
+            ++primaryColumns;
+            primaryName = column;
+            primaryType = declared;
+        }
+        const auto known = std::find_if(fieldMeta.begin(), fieldMeta.end(),
+                                        [&](const FieldSchema &f) { return sameName(f.name, column); });
+        FieldSchema field;
+        if (known != fieldMeta.end()) {
+            field = *known;
+            field.name = column;
+        } else {
+            const DerivedType derived = deriveFieldType(declared);
+            field.name = column;
+            field.type = derived.type;
+            field.size = derived.size;
+            field.required = columns.columnInt(3) != 0;
+            field.allowZeroLength = true;
+            field.defaultValue = columns.isNull(4) ? QString() : columns.columnText(4);
+        }
+        table.fields << field;
+    }
+    // A lone INTEGER PRIMARY KEY column is SQLite's row key: numbered by the engine, like a counter.
+    if (primaryColumns == 1 && table.hasRowId && primaryType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+        rowIdAlias = primaryName;
+    if (!table.described && !rowIdAlias.isEmpty()) {
+        const qsizetype at = table.fieldIndex(rowIdAlias);
+        table.fields[at].attributes |= FieldAttr::AutoIncrement;
+        table.fields[at].required = true;
+        IndexSchema key;
+        key.name = QStringLiteral("PrimaryKey");
+        key.fields = {IndexField{rowIdAlias, false}};
+        key.primary = key.unique = key.required = true;
+        table.indexes << key;
+    }
+
+    QSet<QString> covered;
+    for (const IndexSchema &index : indexMeta) {
+        if (!index.storedName.isEmpty() && !storedIndexes.contains(index.storedName))
+            continue; // dropped by another tool
+        table.indexes << index;
+        covered.insert(index.storedName);
+    }
+    Statement list = connection.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quoteName(table.name)));
+    while (list.step()) {
+        const QString stored = list.columnText(1);
+        if (covered.contains(stored))
+            continue;
+        IndexSchema index;
+        index.storedName = stored;
+        index.unique = list.columnInt(2) != 0;
+        index.primary = list.columnText(3) == QLatin1String("pk");
+        index.required = index.primary;
+        index.ignoreNulls = list.columnInt(4) != 0;
+        index.name = index.primary ? QStringLiteral("PrimaryKey") : stored;
+        Statement info = connection.prepare(QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteName(stored)));
+        while (info.step()) {
+            if (info.columnInt(5) == 0 || info.isNull(2))
+                continue; // the row key or an expression
+            index.fields << IndexField{info.columnText(2), info.columnInt(3) != 0};
+        }
+        if (!index.fields.isEmpty())
+            table.indexes << index;
+    }
+    return table;
+}
 
 } // namespace
 
@@ -54,6 +156,7 @@ void Catalogue::createSystemTables(Connection &connection)
 
 void Catalogue::load()
 {
+    m_adoptPending = false;
     m_tables.clear();
     m_queries.clear();
     m_relations.clear();
@@ -62,11 +165,7 @@ void Catalogue::load()
         m_connection.scalarInt(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND "
                                               "name='PSysTables' COLLATE NOCASE")) > 0;
 
-    struct TableRow {
-        qint64 attributes;
-        QDateTime created, updated;
-    };
-    QHash<QString, TableRow> described;
+    QHash<QString, StoredTable> described;
     QHash<QString, QList<FieldSchema>> fieldMeta;
     QHash<QString, QList<IndexSchema>> indexMeta;
     if (m_hasSystemTables) {
@@ -138,98 +237,15 @@ void Catalogue::load()
     Statement tables = m_connection.prepare(
         QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' ORDER BY rowid"));
     while (tables.step()) {
-        TableSchema table;
-        table.name = tables.columnText(0);
-        const QString sql = tables.columnText(1);
-        const QString key = table.name.toLower();
-        table.hasRowId = !sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
-        if (table.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || isCatalogueTableName(table.name))
-            table.attributes = TableAttr::SystemObject;
+        const QString name = tables.columnText(0);
+        const QString key = name.toLower();
         const auto row = described.constFind(key);
-        table.described = row != described.constEnd() && !table.isSystem();
-        if (table.described) {
-            table.attributes = row->attributes;
-            table.created = row->created;
-            table.updated = row->updated;
-        } else {
-            table.created = table.updated = fileTime;
-        }
-
-        const QList<FieldSchema> meta = fieldMeta.value(key);
-        QString rowIdAlias;
-        Statement columns = m_connection.prepare(QStringLiteral("PRAGMA table_xinfo(%1)").arg(quoteName(table.name)));
-        int primaryColumns = 0;
-        QString primaryName, primaryType;
-        while (columns.step()) {
-            if (columns.columnInt(6) != 0) // hidden or generated
-                continue;
-            const QString name = columns.columnText(1);
-            const QString declared = columns.columnText(2);
-            if (columns.columnInt(5) > 0) {
-                ++primaryColumns;
-                primaryName = name;
-                primaryType = declared;
-            }
-            const auto known = std::find_if(meta.begin(), meta.end(),
-                                            [&](const FieldSchema &f) { return sameName(f.name, name); });
-            FieldSchema field;
-            if (known != meta.end()) {
-                field = *known;
-                field.name = name;
-            } else {
-                const DerivedType derived = deriveFieldType(declared);
-                field.name = name;
-                field.type = derived.type;
-                field.size = derived.size;
-                field.required = columns.columnInt(3) != 0;
-                field.allowZeroLength = true;
-                field.defaultValue = columns.isNull(4) ? QString() : columns.columnText(4);
-            }
-            table.fields << field;
+        TableSchema table = readTable(m_connection, name, tables.columnText(1),
+                                      row != described.constEnd() ? &*row : nullptr, fieldMeta.value(key),
+                                      indexMeta.value(key), storedIndexes, fileTime);
+        for (const FieldSchema &field : table.fields) {
             if (field.id)
                 m_constraintFields.insert(field.id, field.name);
-        }
-        // A lone INTEGER PRIMARY KEY column is SQLite's row key: numbered by the engine, like a counter.
-        if (primaryColumns == 1 && table.hasRowId && primaryType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
-            rowIdAlias = primaryName;
-        if (!table.described && !rowIdAlias.isEmpty()) {
-            const qsizetype at = table.fieldIndex(rowIdAlias);
-            table.fields[at].attributes |= FieldAttr::AutoIncrement;
-            table.fields[at].required = true;
-            IndexSchema key;
-            key.name = QStringLiteral("PrimaryKey");
-            key.fields = {IndexField{rowIdAlias, false}};
-            key.primary = key.unique = key.required = true;
-            table.indexes << key;
-        }
-
-        QSet<QString> covered;
-        for (const IndexSchema &index : indexMeta.value(key)) {
-            if (!index.storedName.isEmpty() && !storedIndexes.contains(index.storedName))
-                continue; // dropped by another tool
-            table.indexes << index;
-            covered.insert(index.storedName);
-        }
-        Statement list = m_connection.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quoteName(table.name)));
-        while (list.step()) {
-            const QString stored = list.columnText(1);
-            if (covered.contains(stored))
-                continue;
-            IndexSchema index;
-            index.storedName = stored;
-            index.unique = list.columnInt(2) != 0;
-            index.primary = list.columnText(3) == QLatin1String("pk");
-            index.required = index.primary;
-            index.ignoreNulls = list.columnInt(4) != 0;
-            index.name = index.primary ? QStringLiteral("PrimaryKey") : stored;
-            Statement info = m_connection.prepare(QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteName(stored)));
-            while (info.step()) {
-                if (info.columnInt(5) == 0 || info.isNull(2))
-                    continue; // the row key or an expression
-                index.fields << IndexField{info.columnText(2), info.columnInt(3) != 0};
-            }
-            if (!index.fields.isEmpty())
-                table.indexes << index;
         }
         m_tables << table;
     }
@@ -244,6 +260,36 @@ void Catalogue::load()
     m_stamp = stampOnDisk();
     m_dataVersion = m_connection.scalarInt(QStringLiteral("PRAGMA data_version"));
     m_schemaVersion = m_connection.scalarInt(QStringLiteral("PRAGMA schema_version"));
+}
+
+// Without this, such a table appeared only at the next opening and moved the positions of the tables after it.
+void Catalogue::adoptNewSystemTables()
+{
+    if (!std::exchange(m_adoptPending, false))
+        return;
+    try {
+        adoptMadeTables();
+    } catch (const EngineError &) {
+        // Listed at the next load then.
+    }
+}
+
+void Catalogue::adoptMadeTables()
+{
+    QList<std::pair<QString, QString>> fresh;
+    Statement tables = m_connection.prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table'"));
+    while (tables.step()) {
+        const QString name = tables.columnText(0);
+        if ((name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || isCatalogueTableName(name)) &&
+            !table(name))
+            fresh.append({name, tables.columnText(1)});
+    }
+    if (fresh.isEmpty())
+        return;
+    const QDateTime fileTime = QFileInfo(m_connection.path()).lastModified();
+    for (const auto &[name, sql] : fresh)
+        m_tables << readTable(m_connection, name, sql, nullptr, {}, {}, {}, fileTime);
+    sortTables();
 }
 
 void Catalogue::loadProperties()

@@ -584,6 +584,7 @@ TableDefs::TableDefs(FileRef file) : m_file(std::move(file)) {}
 QList<TableDef> TableDefs::items() const
 {
     QList<TableDef> list;
+    m_file.catalogue().adoptNewSystemTables();
     for (const TableSchema &t : m_file.catalogue().tables())
         list << TableDef::bound(m_file, t.name);
     return list;
