@@ -64,15 +64,7 @@ protected:
         window->openDatabase();
     }
 
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const ui::ShownDialog &d : ui::Dialogs::instance().shown()) {
-            if (d.kind == ui::ShownDialog::Message)
-                texts << d.text;
-        }
-        return texts;
-    }
+    QStringList messages() const { return shownMessages(); }
     int passwordPrompts() const
     {
         int n = 0;

@@ -60,15 +60,7 @@ protected:
         return print::printList(nullptr, j);
     }
 
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const ui::ShownDialog &d : ui::Dialogs::instance().shown()) {
-            if (d.kind == ui::ShownDialog::Message)
-                texts << d.text;
-        }
-        return texts;
-    }
+    QStringList messages() const { return shownMessages(); }
 
     MasterFile master;
     QTemporaryDir out;

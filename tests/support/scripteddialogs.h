@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windowprobe.h"
+
 #include <dialogs.h>
 
 #include <gtest/gtest.h>
@@ -9,11 +11,6 @@
 class ScriptedDialogsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ui::Dialogs::instance().setScripted(true);
-        ui::Dialogs::instance().clearQueues();
-        ui::Dialogs::instance().shown().clear();
-    }
+    void SetUp() override { startScriptedDialogs(); }
     void TearDown() override { ui::Dialogs::instance().clearQueues(); }
 };
