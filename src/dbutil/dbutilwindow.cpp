@@ -29,6 +29,8 @@ namespace dbutil {
 
 namespace {
 
+constexpr int PropertyColumnTwips = 1600;
+
 constexpr int ClientWidth = 9075;
 constexpr int ClientHeight = 5640;
 
@@ -60,7 +62,7 @@ UtilityWindow::UtilityWindow(QWidget *owner)
     // Load: the properties list as a report of two columns, both lists empty, the background shown.
     m_busy = true;
     QTreeWidget *list = m_c.properties;
-    list->header()->resizeSection(0, ui::twipsToPixels(1600));
+    list->header()->resizeSection(0, ui::twipsToPixels(PropertyColumnTwips));
     list->header()->resizeSection(1, list->width() - ui::twipsToPixels(1700));
     m_c.hierarchy->setContextMenuPolicy(Qt::CustomContextMenu);
     showPanel(m_c.structure);
@@ -347,6 +349,10 @@ void UtilityWindow::showProperties()
             rows << r;
         }
         list->addTopLevelItems(rows);
+        // The icons take room the designed width left out: a property's name is never cut short.
+        list->resizeColumnToContents(0);
+        if (list->columnWidth(0) < ui::twipsToPixels(PropertyColumnTwips))
+            list->setColumnWidth(0, ui::twipsToPixels(PropertyColumnTwips));
         if (shown.sql) {
             m_c.sql->setPlainText(*shown.sql);
             m_c.sql->show();

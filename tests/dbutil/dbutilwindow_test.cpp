@@ -6,6 +6,7 @@
 #include <dbutilwindow.h>
 
 #include <dialogs.h>
+#include <twips.h>
 #include <widgetitems.h>
 
 #include <QFile>
@@ -243,6 +244,10 @@ TEST_F(UtilityWindowTest, TheTreeCarriesKeysAndTagsAndNodesShowTheirProperties)
     clickNode(QString("TT5:%1").arg(slotB));
     EXPECT_FALSE(c().sql->isVisible());
     EXPECT_EQ(window->selectedTable(), "B");
+    // Names beside their icons are never cut short ("No. of Records"), and the column keeps its width.
+    const QAbstractItemView *view = c().properties;
+    EXPECT_GE(c().properties->columnWidth(0), view->sizeHintForColumn(0));
+    EXPECT_GE(c().properties->columnWidth(0), ui::twipsToPixels(1600));
     QTreeWidgetItem *first = c().properties->topLevelItem(0);
     ASSERT_NE(first, nullptr);
     emit c().properties->itemClicked(first, 0);
