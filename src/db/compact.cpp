@@ -77,12 +77,6 @@ QString tempPathBeside(const QString &path)
     return name;
 }
 
-void removeTemp(const QString &temp)
-{
-    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(temp + QLatin1String(suffix));
-}
-
 // Writes the compacted copy and checks it; the copy is removed on any failure.
 void writeCompactCopy(Connection &source, const QString &path, const QString &temp)
 {
@@ -98,7 +92,7 @@ void writeCompactCopy(Connection &source, const QString &path, const QString &te
         if (!syncToDisk(temp))
             raise(Err::DiskIO, temp);
     } catch (const EngineError &e) {
-        removeTemp(temp);
+        removeDatabaseFiles(temp);
         if (e.number() == Err::NotADatabase)
             throw;
         raise(Err::DiskIO, path);
@@ -122,7 +116,7 @@ void compactDatabase(const QString &path)
     writeCompactCopy(connection, path, temp);
     // Still holding the lock, so nobody writes to the old file between the check and the swap.
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-        removeTemp(temp);
+        removeDatabaseFiles(temp);
         raise(Err::DiskIO, path);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engineerror.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace db {
@@ -18,6 +19,12 @@ void requireDatabaseFile(const QString &path)
     // A file another program is writing may hold everything in its log so far.
     if (info.size() == 0 && QFileInfo(path + QStringLiteral("-wal")).size() == 0)
         raise(Err::NotADatabase, path);
+}
+
+void removeDatabaseFiles(const QString &path)
+{
+    for (const char *suffix : {"-wal", "-shm", "-journal", ""})
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 } // namespace db

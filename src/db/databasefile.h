@@ -9,4 +9,8 @@ namespace db {
 // (3049). Creating a database goes through its own path and never comes here.
 void requireDatabaseFile(const QString &path);
 
+// Deletes a database file together with the journal files SQLite may have left beside it; missing ones
+// are no error. The caller makes sure no connection holds the file.
+void removeDatabaseFiles(const QString &path);
+
 } // namespace db

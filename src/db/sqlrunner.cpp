@@ -3,6 +3,7 @@
 #include "attachedfiles.h"
 #include "catalogue.h"
 #include "connecttext.h"
+#include "databasefile.h"
 #include "engine.h"
 #include "formats/format.h"
 #include "valuecodec.h"
@@ -184,12 +185,6 @@ qint64 fillEngineFile(const FileRef &file, const SqlPlan &plan, const QString &p
     }
 }
 
-void removeEngineFile(const QString &path)
-{
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
-}
-
 // SELECT ... INTO [;DATABASE=path;].[T] or [DATABASE=path;].[T]: an engine file, made when missing and
 // removed again when the statement fails, so a failed export leaves no empty file behind.
 qint64 selectIntoOtherFile(const FileRef &file, const SqlPlan &plan)
@@ -207,7 +202,7 @@ qint64 selectIntoOtherFile(const FileRef &file, const SqlPlan &plan)
     try {
         return fillEngineFile(file, plan, path, password, true);
     } catch (...) {
-        removeEngineFile(path);
+        removeDatabaseFiles(path);
         throw;
     }
 }

@@ -1,5 +1,6 @@
 #include "dbutilpaths.h"
 
+#include <databasefile.h>
 #include <engine.h>
 
 #include <QFile>
@@ -52,8 +53,7 @@ void removeDatabaseFile(db::Workspace &workspace, const QString &path)
         if (e.number() == db::Err::FileInUse)
             throw;
     }
-    for (const char *suffix : {"-wal", "-shm", "-journal", ""})
-        QFile::remove(path + QLatin1String(suffix));
+    db::removeDatabaseFiles(path);
     if (QFileInfo::exists(path))
         db::raise(db::Err::DiskIO, path);
 }
